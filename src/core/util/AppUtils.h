@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace quarmel {
+
+// The program folder, where Language/, Resources/ and Tools/ lie: the folder of the running
+// executable unless SetProgramFolder chose another. Ends in a separator.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+// Runs a command line (first token the program, quoted by the rules of QuoteArgument) in
+// workingFolder (the program folder when empty) and returns everything it printed, standard
+// output and standard error merged in order. Pending events are processed while it runs.
+// Raises Error with the system's text when the program cannot be started.
+QString RunCommand(const QString& commandLine, const QString& workingFolder = {},
+                   int* exitCode = nullptr);
+
+// Splits a command line into arguments: blanks separate, double quotes group (an empty pair
+// gives an empty argument), 2n backslashes before a quote give n backslashes and a quote
+// that groups, 2n+1 give n backslashes and a literal quote; other backslashes are literal.
+QStringList SplitCommandLine(const QString& commandLine);
+
+// The value enclosed in double quotes so that SplitCommandLine gives it back exactly.
+// A value without quotes or backslashes is simply enclosed: "value".
+QString QuoteArgument(const QString& value);
+
+// Opens a file, folder, document or link with the desktop's opener. "explorer.exe" as file
+// opens the folder given as parameters. Relative paths are taken from the program folder.
+void ShellOpen(const QString& file, const QString& parameters = {});
+
+// Removes a folder with everything in it; true when the folder itself is gone. Stops at the
+// first entry that cannot be removed. Symbolic links are removed, never followed.
+bool DeleteFolderTree(const QString& folder);
+
+// Copies every file and sub-folder of source into destination (created when missing).
+// Existing files are replaced, an existing sub-folder of the same name is replaced whole,
+// ".svn" folders are never copied. Stops and returns false at the first failure.
+bool CopyFolderTree(const QString& source, const QString& destination);
+
+// Appends "/" to a non-empty text that does not already end in one.
+QString IncludePathDelimiter(const QString& path);
+
+// The system's temporary folder, ending in a separator.
+QString GetTempFolder();
+
+// Appends the pieces of text between delimiters to list; nothing for an empty text.
+void SplitString(const QString& text, const QString& delimiter, QStringList* list);
+
+struct VersionNumbers {
+    std::uint16_t major = 0, minor = 0, release = 0, build = 0;
+    bool preRelease = false;
+};
+VersionNumbers GetFileVersionNumbers();
+// "major.minor.release " with "Beta" appended for a pre-release build.
+QString GetVersionText();
+
+// The file name without folder and extension.
+QString ExtractFileNameNoExt(const QString& path);
+// The file name part of a path.
+QString ExtractFileName(const QString& path);
+// The folder part of a path, ending in a separator (empty when the path has no folder).
+QString ExtractFilePath(const QString& path);
+
+// Removes the nine characters file names may not hold: / \ : * ? " < > |
+QString MakeValidFileName(const QString& text);
+// False when text holds a character of code 128 or above or one of " * < > ? |
+bool IsValidPathText(const QString& text);
+
+// Bijective base-26 capital letters: 1 "A", 26 "Z", 27 "AA"; empty for 0 or less.
+QString NumberToLetters(std::int32_t number);
+// A name of capital letters made from the date, the time and the system tick count.
+QString MakeRandomName();
+
+// Reads optional leading blanks, an optional sign and decimal digits with nothing after them,
+// within the signed 32-bit range.
+bool ParseInt32(const QString& text, std::int32_t* value);
+
+// Fills "%s" and "%d" placeholders in order with the given values.
+QString FormatText(const QString& pattern, const QStringList& values);
+inline QString FormatArgument(const QString& value) { return value; }
+inline QString FormatArgument(const char* value) { return QString::fromUtf8(value); }
+inline QString FormatArgument(std::int64_t value) { return QString::number(value); }
+inline QString FormatArgument(int value) { return QString::number(value); }
+inline QString FormatArgument(unsigned value) { return QString::number(value); }
+
+} // namespace quarmel
