@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -68,34 +69,49 @@ struct CommandText {
     const char* caption;
     const char* hint;
     QKeySequence shortcut;
+    const char* icon = nullptr;
 };
 
 const CommandText Commands[] = {
     {"actNewProject", "New application", "", QKeySequence(Qt::CTRL | Qt::Key_N)},
     {"actRenameProject", "Rename application", "", {}},
     {"actLoadProject", "Load project", "Load project from config file",
-     QKeySequence(Qt::CTRL | Qt::Key_L)},
+     QKeySequence(Qt::CTRL | Qt::Key_L), "load"},
     {"actSaveProject", "Save project", "Save project as a config file.",
-     QKeySequence(Qt::CTRL | Qt::Key_S)},
+     QKeySequence(Qt::CTRL | Qt::Key_S), "save"},
     {"actSaveProjectAs", "Save project as..", "", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-    {"actInterface", "&Config", "Set game info and interface", {}},
+    {"actInterface", "&Config", "Set game info and interface", {}, "config"},
     {"actExit", "Exit", "", {}},
-    {"actAddPair", "Add a &pair", "Add an image pair", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {"actAddPair", "Add a &pair", "Add an image pair", QKeySequence(Qt::CTRL | Qt::Key_P),
+     "addpair"},
     {"actRenamePair", "Rename pair", "Rename selected image pair (F2)", QKeySequence(Qt::Key_F2)},
     {"actDeletePair", "Delete pair", "Delete selected image pair (Del)",
      QKeySequence(Qt::Key_Delete)},
-    {"actSetLeftImage", "Set left image", "Set image for the left side", {}},
-    {"actClearLeftImage", "Clear left image", "Clear image of the left side", {}},
-    {"actDeleteLeftDif", "Delete left difference", "Delete selected difference flag", {}},
-    {"actSetRightImage", "Set right image", "Set image for the right side", {}},
-    {"actClearRightImage", "Clear right image", "Clear image of the right side", {}},
-    {"actDeleteRightDif", "Delete right difference", "Delete selected difference flag", {}},
-    {"actBuild", "&Build", "Build as an android application", QKeySequence(Qt::CTRL | Qt::Key_B)},
+    {"actSetLeftImage", "Set left image", "Set image for the left side", {}, "setimage"},
+    {"actClearLeftImage", "Clear left image", "Clear image of the left side", {}, "clearimage"},
+    {"actDeleteLeftDif",
+     "Delete left difference",
+     "Delete selected difference flag",
+     {},
+     "deletedifference"},
+    {"actSetRightImage", "Set right image", "Set image for the right side", {}, "setimage"},
+    {"actClearRightImage", "Clear right image", "Clear image of the right side", {}, "clearimage"},
+    {"actDeleteRightDif",
+     "Delete right difference",
+     "Delete selected difference flag",
+     {},
+     "deletedifference"},
+    {"actBuild", "&Build", "Build as an android application", QKeySequence(Qt::CTRL | Qt::Key_B),
+     "build"},
     {"actSetAndroidSDKPath", "Set android SDK path", "", {}},
-    {"actHelp", "Help", "Help", QKeySequence(Qt::Key_F1)},
+    {"actHelp", "Help", "Help", QKeySequence(Qt::Key_F1), "help"},
     {"actAbout", "About", "About", {}},
     {"actContact", "Contact us..", "Contact us..", {}},
 };
+
+QIcon programIcon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+}
 
 QString templateIcon() {
     return ProgramFolder() + QStringLiteral("Resources/ReraZerorazodoDuRaz/res/drawable/icon.png");
@@ -170,6 +186,8 @@ void TfrmMain::createActions() {
         act->setToolTip(QString::fromUtf8(command.hint));
         act->setStatusTip(QString::fromUtf8(command.hint));
         act->setShortcut(command.shortcut);
+        if (command.icon)
+            act->setIcon(programIcon(command.icon));
     }
     const auto on = [this](const char* name, auto handler) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, handler] {
@@ -239,6 +257,7 @@ void TfrmMain::createToolBar() {
     bar->setObjectName(QStringLiteral("tbMain"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(28, 28));
     const std::pair<const char*, const char*> buttons[] = {{"actAddPair", nullptr},
                                                            {"-", nullptr},
                                                            {"actInterface", nullptr},
@@ -253,14 +272,18 @@ void TfrmMain::createToolBar() {
             bar->addSeparator();
             continue;
         }
-        auto* button = new QToolButton(bar);
-        button->setDefaultAction(action(QString::fromLatin1(name)));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setAutoRaise(true);
-        button->setMinimumHeight(40);
-        if (caption)
-            button->setText(QString::fromLatin1(caption));
-        bar->addWidget(button);
+        QAction* command = action(QString::fromLatin1(name));
+        if (!caption) {
+            bar->addAction(command);
+            continue;
+        }
+        // A shorter caption than the menu's: a button of its own that runs the command.
+        QAction* button = bar->addAction(command->icon(), QString::fromLatin1(caption));
+        button->setObjectName(command->objectName() + QStringLiteral("Button"));
+        button->setToolTip(command->toolTip());
+        button->setEnabled(command->isEnabled());
+        connect(button, &QAction::triggered, command, &QAction::trigger);
+        connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
     }
 }
 
@@ -334,7 +357,7 @@ QWidget* TfrmMain::createSide(Side& side) {
     column->setSpacing(0);
     auto* bar = new QToolBar(half);
     bar->setObjectName(left ? QStringLiteral("tbLeft") : QStringLiteral("tbRight"));
-    bar->setIconSize(QSize(24, 24));
+    bar->setIconSize(QSize(28, 28));
     bar->addAction(action(side.setName));
     bar->addAction(action(side.clearName));
     side.addButton = new QToolButton(bar);
@@ -342,6 +365,7 @@ QWidget* TfrmMain::createSide(Side& side) {
                                        : QStringLiteral("btnAddRightDifference"));
     side.addButton->setCheckable(true);
     side.addButton->setText(QStringLiteral("Add difference"));
+    side.addButton->setIcon(programIcon("adddifference"));
     side.addButton->setToolTip(QStringLiteral("Add difference"));
     connect(side.addButton, &QToolButton::toggled, this, &TfrmMain::startMarking);
     bar->addWidget(side.addButton);
