@@ -15,7 +15,8 @@ QString FindJre();
 // The folder holding the tools, ending in a separator.
 QString ToolFolder();
 
-// A Java tool command line: the prefix, the archive's bare name, then the arguments.
+// A Java tool command line: the prefix, the archive's bare name, then the arguments, which
+// begin with their own blank.
 QString JavaToolCommand(const QString& archive, const QString& arguments);
 
 } // namespace quarmel

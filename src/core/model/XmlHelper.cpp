@@ -1,0 +1,153 @@
+#include "model/XmlHelper.h"
+
+#include "lang/LangStrings.h"
+#include "util/Error.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QSaveFile>
+
+namespace quarmel {
+
+namespace {
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString text(const char* value) {
+    return QString::fromUtf8(value);
+}
+
+class SaveFileWriter : public pugi::xml_writer {
+public:
+    explicit SaveFileWriter(QSaveFile& file)
+        : fFile(file) {}
+    void write(const void* data, size_t size) override {
+        fFile.write(static_cast<const char*>(data), static_cast<qint64>(size));
+    }
+
+private:
+    QSaveFile& fFile;
+};
+
+} // namespace
+
+TXmlHelper::TXmlHelper(const QString& filePath, TXmlOpenMode mode)
+    : fFilePath(filePath)
+    , fMode(mode) {
+    if (mode == TXmlOpenMode::xhm_write_file)
+        return;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(LangText(120, filePath, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const pugi::xml_parse_result result =
+        fXmlDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!result)
+        throw Error(LangText(121, filePath, text(result.description()),
+                             static_cast<std::int64_t>(result.offset)));
+    fXmlRoot = fXmlDoc.document_element();
+}
+
+void TXmlHelper::SaveToFile(const QString& filePath, bool ownerOnly) const {
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(LangText(122, filePath, file.errorString()));
+    if (ownerOnly)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(R"(<?xml version="1.0" encoding="utf-8"?>)");
+    SaveFileWriter writer(file);
+    fXmlDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!file.commit())
+        throw Error(LangText(122, filePath, file.errorString()));
+}
+
+XmlNode TXmlHelper::CreateRoot(const QString& rootKey) {
+    fXmlDoc.remove_children();
+    fXmlRoot = fXmlDoc.append_child(utf8(rootKey).c_str());
+    return fXmlRoot;
+}
+
+XmlNode TXmlHelper::AddEmptyNode(XmlNode node, const QString& nodeKey) {
+    return node.append_child(utf8(nodeKey).c_str());
+}
+
+QString TXmlHelper::CleanCData(const QString& value) {
+    QString cleaned = value;
+    cleaned.remove(QStringLiteral("<![CDATA["), Qt::CaseInsensitive);
+    cleaned.remove(QStringLiteral("]]>"), Qt::CaseInsensitive);
+    return cleaned;
+}
+
+XmlNode TXmlHelper::AddNodeWithValue(XmlNode node, const QString& nodeKey, const QString& value) {
+    XmlNode child = AddEmptyNode(node, nodeKey);
+    AddValue(child, CleanCData(value));
+    return child;
+}
+
+void TXmlHelper::AddValue(XmlNode node, const QString& value) {
+    node.append_child(pugi::node_cdata).set_value(utf8(value).c_str());
+}
+
+void TXmlHelper::ChangeValue(XmlNode node, const QString& value) {
+    node.remove_children();
+    AddValue(node, value);
+}
+
+void TXmlHelper::AddAttribute(XmlNode node, const QString& attrKey, const QString& value) {
+    const std::string key = utf8(attrKey);
+    pugi::xml_attribute attribute = node.attribute(key.c_str());
+    if (!attribute)
+        attribute = node.append_attribute(key.c_str());
+    attribute.set_value(utf8(value).c_str());
+}
+
+void TXmlHelper::AddAttribute(XmlNode node, const QString& attrKey, std::int32_t value) {
+    AddAttribute(node, attrKey, QString::number(value));
+}
+
+void TXmlHelper::ChangeAttribute(XmlNode node, const QString& attrKey, const QString& value) {
+    pugi::xml_attribute attribute = node.attribute(utf8(attrKey).c_str());
+    if (attribute)
+        attribute.set_value(utf8(value).c_str());
+}
+
+QString TXmlHelper::getValue(XmlNode node) {
+    return text(node.first_child().value());
+}
+
+QString TXmlHelper::getAttribute(XmlNode node, const QString& attrNode,
+                                 const QString& defaultValue) {
+    const pugi::xml_attribute attribute = node.attribute(utf8(attrNode).c_str());
+    return attribute ? text(attribute.value()) : defaultValue;
+}
+
+std::int32_t TXmlHelper::ChildCount(XmlNode node, const QString& nodeName) {
+    const std::string name = utf8(nodeName);
+    std::int32_t count = 0;
+    for (XmlNode child = node.child(name.c_str()); child; child = child.next_sibling(name.c_str()))
+        ++count;
+    return count;
+}
+
+XmlNode TXmlHelper::getChild(XmlNode node, const QString& nodeName, std::int32_t index) {
+    if (index < 0)
+        return {};
+    const std::string name = utf8(nodeName);
+    XmlNode child = node.child(name.c_str());
+    for (std::int32_t i = 0; child && i < index; ++i)
+        child = child.next_sibling(name.c_str());
+    return child;
+}
+
+QString TXmlHelper::getValueOfChild(XmlNode node, const QString& nodeName) {
+    return getValueOfChild(node, nodeName, 0);
+}
+
+QString TXmlHelper::getValueOfChild(XmlNode node, const QString& nodeName, std::int32_t index) {
+    const XmlNode child = getChild(node, nodeName, index);
+    return child ? getValue(child) : QString();
+}
+
+} // namespace quarmel

@@ -1,0 +1,42 @@
+#include "tools/JavaRuntime.h"
+
+#include "util/AppUtils.h"
+
+#include <QFileInfo>
+
+namespace quarmel {
+
+namespace {
+
+bool isProgram(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+QString& JavaCommandPrefix() {
+    static QString prefix = QStringLiteral("java -jar ");
+    return prefix;
+}
+
+QString FindJre() {
+    QString java = ProgramFolder() + QStringLiteral("jre/bin/java");
+    if (!isProgram(java)) {
+        const QString home = qEnvironmentVariable("JAVA_HOME");
+        const QString homeJava = IncludePathDelimiter(home) + QStringLiteral("bin/java");
+        java = !home.isEmpty() && isProgram(homeJava) ? homeJava : QStringLiteral("java");
+    }
+    JavaCommandPrefix() = QuoteArgument(java) + QStringLiteral(" -jar ");
+    return java;
+}
+
+QString ToolFolder() {
+    return ProgramFolder() + QStringLiteral("Tools/");
+}
+
+QString JavaToolCommand(const QString& archive, const QString& arguments) {
+    return JavaCommandPrefix() + archive + arguments;
+}
+
+} // namespace quarmel
