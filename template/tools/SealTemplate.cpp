@@ -45,7 +45,8 @@ struct ManifestFigures {
 };
 
 // The pool number of a literal text attribute.
-std::int64_t TextIndex(const BinaryManifest& manifest, const QString& element, const QString& name) {
+std::int64_t TextIndex(const BinaryManifest& manifest, const QString& element,
+                       const QString& name) {
     const auto& attribute = manifest.attribute(element, name);
     if (attribute.dataType != kTextType || attribute.rawString < 0)
         throw Error(QStringLiteral("%1 of %2 is not a literal text").arg(name, element));
@@ -62,7 +63,8 @@ void CheckUsedOnce(const BinaryManifest& manifest, const QList<std::int64_t>& in
         for (const auto& attribute : manifest.attributes())
             uses += attribute.rawString == index ? 1 : 0;
         if (uses != 1)
-            throw Error(QStringLiteral("The manifest text %1 is used %2 times").arg(index).arg(uses));
+            throw Error(
+                QStringLiteral("The manifest text %1 is used %2 times").arg(index).arg(uses));
     }
 }
 
@@ -101,8 +103,7 @@ QString Header(const QByteArray& key, const QByteArray& md5, const ManifestFigur
         << "inline constexpr int kAppIndex = " << figures.appIndex << ";\n"
         << "inline constexpr int kShowIndex = " << figures.showIndex << ";\n"
         << "// Byte offset of the 32-bit little-endian version code in AndroidManifest.xml.\n"
-        << "inline constexpr int kVersionCodePosition = " << figures.versionCodePosition
-        << ";\n\n"
+        << "inline constexpr int kVersionCodePosition = " << figures.versionCodePosition << ";\n\n"
         << "} // namespace quarmel::template_constants\n";
     return text;
 }

@@ -36,7 +36,9 @@ struct Track {
     }
 };
 
-double NoteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
+double NoteFrequency(int midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
 
 // Deterministic white noise.
 class Noise {
@@ -64,7 +66,9 @@ void Play(Track& track, const Voice& voice, double start, double length, int not
     }
 }
 
-double Attack(double t, double seconds) { return std::min(1.0, t / seconds); }
+double Attack(double t, double seconds) {
+    return std::min(1.0, t / seconds);
+}
 
 // A wooden mallet: fundamental and the bright fourth partial, dying away quickly.
 double Marimba(double t, double f) {
@@ -129,8 +133,8 @@ void HiHat(Track& track, Noise& noise, double start, double gain) {
 }
 
 struct Chord {
-    int root;                   // bass note
-    std::vector<int> notes;     // pad notes
+    int root;               // bass note
+    std::vector<int> notes; // pad notes
 };
 
 // A tune over a chord loop: melody notes are (beat, length in beats, note; 0 = rest).
@@ -179,10 +183,10 @@ Track WelcomeMusic() {
     tune.chords = loop;
     tune.chords.insert(tune.chords.end(), loop.begin(), loop.end());
     const std::vector<std::vector<double>> phrase = {
-        {0, 1, 72},    {1, 0.5, 76}, {1.5, 0.5, 79}, {2, 1, 76},  {3, 1, 74},   {4, 1, 72},
-        {5, 0.5, 69},  {5.5, 0.5, 72}, {6, 1, 76},  {7, 1, 74},  {8, 1, 77},   {9, 0.5, 76},
-        {9.5, 0.5, 74}, {10, 1, 72},  {11, 1, 69},  {12, 1, 71}, {13, 0.5, 74}, {13.5, 0.5, 77},
-        {14, 2, 79}};
+        {0, 1, 72},  {1, 0.5, 76},  {1.5, 0.5, 79},  {2, 1, 76},  {3, 1, 74},
+        {4, 1, 72},  {5, 0.5, 69},  {5.5, 0.5, 72},  {6, 1, 76},  {7, 1, 74},
+        {8, 1, 77},  {9, 0.5, 76},  {9.5, 0.5, 74},  {10, 1, 72}, {11, 1, 69},
+        {12, 1, 71}, {13, 0.5, 74}, {13.5, 0.5, 77}, {14, 2, 79}};
     for (int repeat = 0; repeat < 2; ++repeat)
         for (auto note : phrase) {
             note[0] += 16.0 * repeat;
@@ -196,13 +200,15 @@ Track WelcomeMusic() {
 // Light, curious tune for playing: A minor, F, C, G in running arpeggios.
 Track GameMusic() {
     Tune tune{104, 4, {}, {}, true};
-    const std::vector<Chord> loop = {
-        {45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}}, {43, {55, 59, 62, 67}}};
+    const std::vector<Chord> loop = {{45, {57, 60, 64, 69}},
+                                     {41, {57, 60, 65, 69}},
+                                     {36, {55, 60, 64, 67}},
+                                     {43, {55, 59, 62, 67}}};
     tune.chords = loop;
     tune.chords.insert(tune.chords.end(), loop.begin(), loop.end());
-    tune.melody = {{16, 1.5, 76}, {17.5, 0.5, 74}, {18, 2, 72}, {20, 1.5, 77}, {21.5, 0.5, 76},
-                   {22, 2, 72},   {24, 1.5, 79},   {25.5, 0.5, 77}, {26, 2, 76}, {28, 1, 74},
-                   {29, 1, 71},   {30, 2, 74}};
+    tune.melody = {{16, 1.5, 76},   {17.5, 0.5, 74}, {18, 2, 72},   {20, 1.5, 77},
+                   {21.5, 0.5, 76}, {22, 2, 72},     {24, 1.5, 79}, {25.5, 0.5, 77},
+                   {26, 2, 76},     {28, 1, 74},     {29, 1, 71},   {30, 2, 74}};
     return RenderTune(tune);
 }
 
@@ -269,8 +275,9 @@ bool WriteWav(const std::string& path, Track track) {
     out << "data";
     WriteLittleEndian(out, dataBytes, 4);
     for (double s : track.samples)
-        WriteLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                                   std::lround(std::clamp(s, -1.0, 1.0) * 32767))),
+        WriteLittleEndian(out,
+                          static_cast<std::uint16_t>(static_cast<std::int16_t>(
+                              std::lround(std::clamp(s, -1.0, 1.0) * 32767))),
                           2);
     return static_cast<bool>(out);
 }
@@ -283,9 +290,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    const std::pair<const char*, std::function<Track()>> sounds[] = {
-        {"bg.wav", WelcomeMusic}, {"back2new.wav", GameMusic}, {"alarm.wav", Alarm},
-        {"win.wav", Win},         {"lose.wav", Lose}};
+    const std::pair<const char*, std::function<Track()>> sounds[] = {{"bg.wav", WelcomeMusic},
+                                                                     {"back2new.wav", GameMusic},
+                                                                     {"alarm.wav", Alarm},
+                                                                     {"win.wav", Win},
+                                                                     {"lose.wav", Lose}};
     for (const auto& [name, make] : sounds)
         if (!WriteWav(folder + name, make())) {
             std::cerr << "Cannot write " << folder << name << '\n';
