@@ -12,6 +12,7 @@ packages=(
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless
   aapt android-framework-res libsmali-java zipalign apksigner dexdump
+  librsvg2-bin vorbis-tools fonts-dejavu-core chromium
 )
 missing=()
 for p in "${packages[@]}"; do

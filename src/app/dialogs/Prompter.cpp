@@ -1,6 +1,7 @@
 #include "dialogs/Prompter.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 
 namespace quarmel {
 
@@ -38,8 +39,22 @@ QString TPrompter::folderName(QWidget* parent, const QString& caption, const QSt
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-TPrompter& Prompter() { return *installed(); }
+QString TPrompter::inputText(QWidget* parent, const QString& showcaption, const QString& initial,
+                             bool exists) {
+    const QString hint = exists ? QStringLiteral("This name is already used. Please enter another.")
+                                : QStringLiteral("Please enter the %1.").arg(showcaption.toLower());
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, showcaption, hint, QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
+}
 
-void SetPrompter(std::unique_ptr<TPrompter> prompter) { installed() = std::move(prompter); }
+TPrompter& Prompter() {
+    return *installed();
+}
+
+void SetPrompter(std::unique_ptr<TPrompter> prompter) {
+    installed() = std::move(prompter);
+}
 
 } // namespace quarmel

@@ -27,6 +27,10 @@ public:
                                  const QString& filter, const QString& defaultSuffix);
     // The chosen folder, or empty when cancelled.
     virtual QString folderName(QWidget* parent, const QString& caption, const QString& folder);
+    // A name typed into the name input dialog, or empty when cancelled. showcaption names the
+    // thing asked for; exists says that the name just given is taken.
+    virtual QString inputText(QWidget* parent, const QString& showcaption, const QString& initial,
+                              bool exists);
 };
 
 // The prompter in use; the standard dialogs unless SetPrompter installed another.
@@ -34,6 +38,8 @@ TPrompter& Prompter();
 void SetPrompter(std::unique_ptr<TPrompter> prompter);
 
 // The program title, the caption of every message box.
-inline QString ProgramTitle() { return QStringLiteral("Quarmel"); }
+inline QString ProgramTitle() {
+    return QStringLiteral("Quarmel");
+}
 
 } // namespace quarmel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+namespace quarmel::test {
+
+// The built template folder in the program folder, ending in a separator.
+QString TemplateFolder();
+
+QByteArray ReadFile(const QString& path);
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
+struct RunResult {
+    int exitCode = -1;
+    QByteArray output; // standard output
+    QByteArray errors; // standard error
+};
+
+// Runs a program and waits for it (at most timeoutSeconds).
+RunResult RunTool(const QString& program, const QStringList& arguments, int timeoutSeconds = 120);
+
+// The template's code, deciphered.
+QByteArray DecipheredClasses();
+
+// Files below folder, as paths relative to it with "/" separators, sorted.
+QStringList FilesBelow(const QString& folder);
+
+} // namespace quarmel::test
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
