@@ -217,6 +217,7 @@
       var img = frame.querySelector('img');
       img.onload = layoutPictures;
       img.src = encodeURIComponent(pair.pictures[side]);
+      if (img.complete) layoutPictures();
     });
     var next = round.pairs[round.index + 1];
     if (next) next.pictures.forEach(function (name) { new Image().src = encodeURIComponent(name); });
@@ -371,7 +372,7 @@
   function updateClock() {
     if (!round || round.over) return;
     var left = Math.max(0, round.seconds - round.used);
-    $('timefill').style.width = (100 * left / round.seconds) + '%';
+    $('timefill').style.clipPath = 'inset(0 ' + (100 - 100 * left / round.seconds) + '% 0 0)';
     $('seconds').textContent = String(Math.ceil(left));
     var short = left <= Math.min(10, round.seconds / 4);
     $('timebar').classList.toggle('short', short && left > 0);

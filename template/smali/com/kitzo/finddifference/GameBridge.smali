@@ -137,7 +137,9 @@
 
 # A prepared player for a sound of assets/, or null when it cannot be played.
 .method private createPlayer(Ljava/lang/String;Z)Landroid/media/MediaPlayer;
-    .locals 7
+    .locals 8
+    # v0: the player once constructed (null before), v1: the sound's file descriptor,
+    # v2 .. v7: the arguments of setDataSource (player, descriptor, offset, length).
     const/4 v0, 0x0
     :try_start_player
     iget-object v1, p0, Lcom/kitzo/finddifference/GameBridge;->mActivity:Landroid/app/Activity;
@@ -149,12 +151,12 @@
     invoke-direct {v2}, Landroid/media/MediaPlayer;-><init>()V
     move-object v0, v2
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->getFileDescriptor()Ljava/io/FileDescriptor;
-    move-result-object v2
+    move-result-object v3
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->getStartOffset()J
-    move-result-wide v3
+    move-result-wide v4
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->getLength()J
-    move-result-wide v5
-    invoke-virtual/range {v0 .. v6}, Landroid/media/MediaPlayer;->setDataSource(Ljava/io/FileDescriptor;JJ)V
+    move-result-wide v6
+    invoke-virtual/range {v2 .. v7}, Landroid/media/MediaPlayer;->setDataSource(Ljava/io/FileDescriptor;JJ)V
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->close()V
     invoke-virtual {v0, p2}, Landroid/media/MediaPlayer;->setLooping(Z)V
     invoke-virtual {v0}, Landroid/media/MediaPlayer;->prepare()V
