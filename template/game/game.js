@@ -340,6 +340,7 @@
   }
 
   function updateStatus() {
+    $('roundnumber').textContent = '\u2605 ' + (round.number + 1);
     $('pairnumber').textContent = (round.index + 1) + ' / ' + round.pairs.length;
     $('dots').innerHTML = round.found.map(function (f) { return '<span' + (f ? ' class="found"' : '') + '></span>'; }).join('');
     $('hints').textContent = String(round.hints);
@@ -456,6 +457,7 @@
       readConfig(xml);
       pairs = readPairs(xml);
       showAdBars();
+      $('play').classList.toggle('spent', !pairs.length);
       showWelcome();
       document.body.setAttribute('data-ready', 'true');
     });
