@@ -3,13 +3,7 @@
 # handed to the main thread, where the players live, so no two requests ever overlap.
 .class public Lcom/kitzo/finddifference/GameBridge;
 .super Ljava/lang/Object;
-.source "GameBridge.java"
-
-.field private static final EXIT:I = 0x0
-.field private static final OPEN_URL:I = 0x1
-.field private static final PLAY_MUSIC:I = 0x2
-.field private static final STOP_MUSIC:I = 0x3
-.field private static final PLAY_SOUND:I = 0x4
+.source "GameBridge.smali"
 
 .field private final mActivity:Landroid/app/Activity;
 .field private mMusic:Landroid/media/MediaPlayer;
@@ -80,7 +74,8 @@
     return-void
 .end method
 
-# Carries out one request on the main thread.
+# Carries out one request on the main thread. Requests: 0 exit, 1 open the link,
+# 2 play music, 3 stop the music, 4 play a sound.
 .method perform(ILjava/lang/String;)V
     .locals 1
     packed-switch p1, :operations
