@@ -19,18 +19,10 @@ void skyAndHills(QPainter& p) {
     FillEllipse(p, QPointF(90, 80), 90, 90, glow);
     FillEllipse(p, QPointF(90, 80), 34, 34, QColor(255, 226, 110));
     Cloud(p, QPointF(250, 130), 170, 5);
-    QPainterPath far(QPointF(0, 330));
-    far.cubicTo(150, 250, 300, 280, 420, 300);
-    far.cubicTo(560, 320, 680, 250, 800, 290);
-    far.lineTo(800, 400);
-    far.lineTo(0, 400);
-    Fill(p, far, Vertical(250, 400, QColor(140, 190, 120), QColor(100, 160, 100)));
-    QPainterPath near(QPointF(0, 360));
-    near.cubicTo(200, 320, 400, 350, 560, 340);
-    near.cubicTo(660, 334, 740, 330, 800, 340);
-    near.lineTo(800, 400);
-    near.lineTo(0, 400);
-    Fill(p, near, Vertical(320, 400, QColor(110, 170, 90), QColor(80, 140, 70)));
+    Hills(p, {0, 330}, {{150, 250}, {300, 280}, {420, 300}, {560, 320}, {680, 250}, {800, 290}},
+          400, Vertical(250, 400, QColor(140, 190, 120), QColor(100, 160, 100)));
+    Hills(p, {0, 360}, {{200, 320}, {400, 350}, {560, 340}, {660, 334}, {740, 330}, {800, 340}},
+          400, Vertical(320, 400, QColor(110, 170, 90), QColor(80, 140, 70)));
 }
 
 void lawnAndPath(QPainter& p) {

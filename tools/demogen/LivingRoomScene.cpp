@@ -41,12 +41,8 @@ void windowWithCurtains(QPainter& p) {
     const QRectF pane(490, 70, 210, 200);
     p.fillRect(pane.adjusted(-12, -12, 12, 12), QColor(250, 250, 246));
     p.fillRect(pane, Vertical(70, 270, QColor(110, 170, 235), QColor(200, 228, 250)));
-    QPainterPath hills(QPointF(490, 250));
-    hills.cubicTo(540, 200, 600, 215, 640, 230);
-    hills.cubicTo(670, 215, 690, 210, 700, 214);
-    hills.lineTo(700, 270);
-    hills.lineTo(490, 270);
-    Fill(p, hills, Vertical(200, 270, QColor(110, 170, 90), QColor(60, 120, 60)));
+    Hills(p, {490, 250}, {{540, 200}, {600, 215}, {640, 230}, {670, 215}, {690, 210}, {700, 214}},
+          270, Vertical(200, 270, QColor(110, 170, 90), QColor(60, 120, 60)));
     Cloud(p, QPointF(505, 130), 80, 4);
     p.setPen(QPen(QColor(250, 250, 246), 8));
     p.drawLine(QPointF(595, 70), QPointF(595, 270));

@@ -39,6 +39,16 @@ void FillPolygon(QPainter& painter, const QPolygonF& corners, const QBrush& brus
     painter.drawPolygon(corners);
 }
 
+void Hills(QPainter& painter, QPointF start, const std::vector<QPointF>& curves, qreal bottom,
+           const QBrush& brush) {
+    QPainterPath land(start);
+    for (size_t i = 0; i + 2 < curves.size(); i += 3)
+        land.cubicTo(curves[i], curves[i + 1], curves[i + 2]);
+    land.lineTo(land.currentPosition().x(), bottom);
+    land.lineTo(start.x(), bottom);
+    Fill(painter, land, brush);
+}
+
 void Cloud(QPainter& painter, QPointF base, qreal width, int puffs) {
     const qreal step = width / puffs;
     for (int i = 0; i < puffs; ++i) {

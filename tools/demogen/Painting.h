@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <vector>
 
 namespace quarmel::demo {
 
@@ -20,6 +21,10 @@ void FillEllipse(QPainter& painter, QPointF centre, qreal radiusX, qreal radiusY
 void FillPolygon(QPainter& painter, const QPolygonF& corners, const QBrush& brush,
                  const QPen& outline = Qt::NoPen);
 
+// Land under a skyline that starts at `start` and runs through cubic curves (three points
+// each: two control points and an end), filled down to `bottom`.
+void Hills(QPainter& painter, QPointF start, const std::vector<QPointF>& curves, qreal bottom,
+           const QBrush& brush);
 // A white cloud of overlapping puffs, its base at `base`.
 void Cloud(QPainter& painter, QPointF base, qreal width, int puffs);
 // A round leafy crown of many shaded blobs; the same seed draws the same crown.

@@ -60,36 +60,47 @@ void shopWindow(QPainter& p, const QRectF& glass) {
     p.drawLine(glass.topLeft() + QPointF(12, 30), glass.topLeft() + QPointF(40, 6));
 }
 
+struct Building {
+    QRectF wall;
+    QColor light, dark; // the wall's colours, from top to bottom
+    QColor roofEdge;
+    QRectF upperFloors; // where the windows are
+    int columns, rows;
+    QColor windowFrames;
+    qreal doorLeft;
+    QColor doorColour;
+    QRectF shop;
+    QColor mortar = {}; // the joints of a brick wall; none for a plain one
+};
+
+void building(QPainter& p, const Building& house) {
+    p.fillRect(house.wall,
+               Vertical(house.wall.top(), house.wall.bottom(), house.light, house.dark));
+    if (house.mortar.isValid())
+        bricks(p, house.wall, house.mortar);
+    p.fillRect(QRectF(house.wall.left() - 4, house.wall.top() - 10, house.wall.width() + 8, 12),
+               house.roofEdge);
+    windows(p, house.upperFloors, house.columns, house.rows, house.windowFrames);
+    door(p, QPointF(house.doorLeft, house.wall.bottom()), house.doorColour);
+    shopWindow(p, house.shop);
+}
+
 void buildings(QPainter& p) {
-    // Brick house on the left.
-    const QRectF first(0, 90, 190, 340);
-    p.fillRect(first, QColor(178, 84, 62));
-    bricks(p, first, QColor(150, 66, 48));
-    p.fillRect(QRectF(0, 80, 196, 12), QColor(120, 56, 42));
-    windows(p, QRectF(0, 110, 190, 210), 3, 3, QColor(240, 236, 226));
-    door(p, QPointF(30, 430), QColor(40, 80, 60));
-    shopWindow(p, QRectF(90, 350, 80, 60));
-    // Cream house with a bakery.
-    const QRectF second(190, 140, 210, 290);
-    p.fillRect(second, Vertical(140, 430, QColor(236, 214, 170), QColor(214, 190, 146)));
-    p.fillRect(QRectF(186, 130, 218, 12), QColor(160, 130, 100));
-    windows(p, QRectF(190, 150, 210, 160), 3, 2, QColor(255, 255, 255));
-    shopWindow(p, QRectF(206, 370, 110, 50));
-    door(p, QPointF(338, 430), QColor(140, 60, 40));
-    // Tall grey house with a cafe.
-    const QRectF third(400, 60, 200, 370);
-    p.fillRect(third, Horizontal(400, 600, QColor(134, 150, 172), QColor(110, 124, 146)));
-    p.fillRect(QRectF(396, 50, 208, 12), QColor(80, 90, 110));
-    windows(p, QRectF(400, 76, 200, 250), 3, 4, QColor(230, 230, 236));
-    shopWindow(p, QRectF(470, 360, 110, 56));
-    door(p, QPointF(420, 430), QColor(60, 60, 70));
-    // Green house on the right.
-    const QRectF fourth(600, 120, 200, 310);
-    p.fillRect(fourth, Vertical(120, 430, QColor(150, 184, 146), QColor(120, 156, 118)));
-    p.fillRect(QRectF(596, 110, 208, 12), QColor(80, 110, 80));
-    windows(p, QRectF(600, 136, 200, 180), 3, 3, QColor(250, 250, 246));
-    door(p, QPointF(740, 430), QColor(120, 70, 120));
-    shopWindow(p, QRectF(616, 360, 100, 56));
+    // clang-format off
+    const Building houses[] = {
+        {{0, 90, 190, 340}, QColor(178, 84, 62), QColor(178, 84, 62), QColor(120, 56, 42),
+         {0, 110, 190, 210}, 3, 3, QColor(240, 236, 226), 30, QColor(40, 80, 60), {90, 350, 80, 60},
+         QColor(150, 66, 48)},
+        {{190, 140, 210, 290}, QColor(236, 214, 170), QColor(214, 190, 146), QColor(160, 130, 100),
+         {190, 150, 210, 160}, 3, 2, QColor(255, 255, 255), 338, QColor(140, 60, 40), {206, 370, 110, 50}},
+        {{400, 60, 200, 370}, QColor(134, 150, 172), QColor(110, 124, 146), QColor(80, 90, 110),
+         {400, 76, 200, 250}, 3, 4, QColor(230, 230, 236), 420, QColor(60, 60, 70), {470, 360, 110, 56}},
+        {{600, 120, 200, 310}, QColor(150, 184, 146), QColor(120, 156, 118), QColor(80, 110, 80),
+         {600, 136, 200, 180}, 3, 3, QColor(250, 250, 246), 740, QColor(120, 70, 120), {616, 360, 100, 56}},
+    };
+    // clang-format on
+    for (const Building& house : houses)
+        building(p, house);
 }
 
 void pavementAndRoad(QPainter& p) {

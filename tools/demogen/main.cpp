@@ -40,15 +40,6 @@ QRect changedArea(const QImage& a, const QImage& b) {
     return area.adjusted(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin) & a.rect();
 }
 
-Picture pictureOf(const QImage& image) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    Picture picture{rgba.width(), rgba.height(), {}};
-    for (int y = 0; y < rgba.height(); ++y)
-        picture.rgba.insert(picture.rgba.end(), rgba.constScanLine(y),
-                            rgba.constScanLine(y) + rgba.width() * 4);
-    return picture;
-}
-
 // Each detail is marked where it alone changes the left picture.
 void markDifferences(const Scene& scene, const QImage& left, TDifferenceInfo& pair) {
     for (size_t i = 0; i < scene.details.size(); ++i) {
@@ -73,8 +64,8 @@ TDifferenceInfo writePair(const Scene& scene, const QString& folder) {
     pair.image1 = "/demo/" + scene.fileStem + "_left.jpg";
     pair.image2 = "/demo/" + scene.fileStem + "_right.jpg";
     markDifferences(scene, left, pair);
-    EncodePicture(pictureOf(left), folder + ExtractFileName(pair.image1));
-    EncodePicture(pictureOf(right), folder + ExtractFileName(pair.image2));
+    EncodePicture(PictureFromImage(left), folder + ExtractFileName(pair.image1));
+    EncodePicture(PictureFromImage(right), folder + ExtractFileName(pair.image2));
     return pair;
 }
 
