@@ -1,15 +1,14 @@
 #include "dialogs/InputStringDialog.h"
 
+#include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 #include "dialogs/FolderBrowser.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -17,25 +16,6 @@ using quarmel::TfrmInputString;
 using quarmel::TStringType;
 
 namespace {
-
-template <typename Widget> Widget& child(const QWidget& parent, const char* name) {
-    auto* found = parent.findChild<Widget*>(QString::fromLatin1(name));
-    if (!found)
-        throw std::runtime_error(std::string("no child ") + name);
-    return *found;
-}
-
-// Runs action on the name input dialog once InputString has shown it.
-void whenShown(std::function<void(TfrmInputString&)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<TfrmInputString*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the name input dialog is not shown";
-            return;
-        }
-        action(*dialog);
-    });
-}
 
 TEST(InputStringDialog, BuildsItsTextsFromTheThingAskedFor) {
     const struct {
@@ -57,9 +37,9 @@ TEST(InputStringDialog, BuildsItsTextsFromTheThingAskedFor) {
         dialog.setExists(c.exists);
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), c.caption);
-        EXPECT_EQ(child<QTabWidget>(dialog, "pgcInput").tabText(0), c.caption);
-        EXPECT_EQ(child<QLabel>(dialog, "lblValue").text(), c.label);
-        EXPECT_EQ(child<QLabel>(dialog, "lblHint").text(), c.hint);
+        EXPECT_EQ(Child<QTabWidget>(dialog, "pgcInput").tabText(0), c.caption);
+        EXPECT_EQ(Child<QLabel>(dialog, "lblValue").text(), c.label);
+        EXPECT_EQ(Child<QLabel>(dialog, "lblHint").text(), c.hint);
         EXPECT_EQ(dialog.size(), QSize(401, 143));
     }
 }
@@ -68,8 +48,8 @@ TEST(InputStringDialog, EditBoxKeepsClearOfALongLabel) {
     TfrmInputString dialog;
     dialog.setShowcaption("A rather long name of the thing asked for");
     dialog.show();
-    const QLabel& label = child<QLabel>(dialog, "lblValue");
-    const QLineEdit& edit = child<QLineEdit>(dialog, "edtValue");
+    const QLabel& label = Child<QLabel>(dialog, "lblValue");
+    const QLineEdit& edit = Child<QLineEdit>(dialog, "edtValue");
     EXPECT_GT(edit.x(), label.geometry().right());
     EXPECT_EQ(edit.width(), 274);
 }
@@ -81,8 +61,8 @@ TEST(InputStringDialog, OkFollowsChangesFromTheInitialValue) {
         dialog.setShowcaption("Name of pair");
         dialog.setValue(initial);
         dialog.show();
-        QLineEdit& edit = child<QLineEdit>(dialog, "edtValue");
-        const QPushButton& ok = child<QPushButton>(dialog, "btnOK");
+        QLineEdit& edit = Child<QLineEdit>(dialog, "edtValue");
+        const QPushButton& ok = Child<QPushButton>(dialog, "btnOK");
         EXPECT_EQ(edit.text(), initial);
         EXPECT_TRUE(ok.isEnabled()) << "opens enabled";
         QTest::keyClick(&edit, Qt::Key_End);
@@ -99,12 +79,12 @@ TEST(InputString, ReturnsTheConfirmedTextOrEmpty) {
     using Action = std::function<void(TfrmInputString&)>;
     const auto click = [](const char* button) {
         return [button](TfrmInputString& dialog) {
-            QTest::mouseClick(&child<QPushButton>(dialog, button), Qt::LeftButton);
+            QTest::mouseClick(&Child<QPushButton>(dialog, button), Qt::LeftButton);
         };
     };
     const auto typeThenOk = [](const char* keys) {
         return [keys](TfrmInputString& dialog) {
-            QLineEdit& edit = child<QLineEdit>(dialog, "edtValue");
+            QLineEdit& edit = Child<QLineEdit>(dialog, "edtValue");
             QTest::keyClick(&edit, Qt::Key_End);
             QTest::keyClicks(&edit, keys);
             QTest::keyClick(&dialog, Qt::Key_Return);
@@ -130,15 +110,15 @@ TEST(InputString, ReturnsTheConfirmedTextOrEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TPrompterScope prompter;
-        whenShown(c.action);
+        WhenModalShown<TfrmInputString>(c.action);
         EXPECT_EQ(quarmel::InputString("Name of pair", c.initial, c.type), c.expected);
     }
 }
 
 TEST(InputString, SaysWhenTheNameIsTaken) {
     QString hint;
-    whenShown([&hint](TfrmInputString& dialog) {
-        hint = child<QLabel>(dialog, "lblHint").text();
+    WhenModalShown<TfrmInputString>([&hint](TfrmInputString& dialog) {
+        hint = Child<QLabel>(dialog, "lblHint").text();
         dialog.reject();
     });
     quarmel::InputString("Name of pair", "A", TStringType::stString, true);

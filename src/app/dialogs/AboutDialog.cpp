@@ -81,7 +81,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 
 void TfrmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(screen()->availableGeometry().center() - rect().center());
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void ShowAboutBox() {
