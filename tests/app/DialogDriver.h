@@ -21,9 +21,12 @@ template <typename Widget> Widget& Child(const QWidget& parent, const char* name
 // action must close it.
 template <typename Dialog> void WhenModalShown(std::function<void(Dialog&)> action) {
     QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
         if (!dialog) {
             ADD_FAILURE() << "no modal " << Dialog::staticMetaObject.className() << " is shown";
+            if (modal)
+                modal->close(); // so that the test goes on
             return;
         }
         action(*dialog);

@@ -59,6 +59,7 @@ TEST(KeyFilters, JudgeTypedCharacters) {
         {"integer: 5 into an empty box", quarmel::FilterIntegerKey, "", Caret::AtEnd, '5', "5"},
         {"integer: 0 after a 5", quarmel::FilterIntegerKey, "5", Caret::AtEnd, '0', "50"},
         {"integer: no 0 before a 5", quarmel::FilterIntegerKey, "5", Caret::AtStart, '0', "5"},
+        {"integer: no 0 before a 0", quarmel::FilterIntegerKey, "0", Caret::AtStart, '0', "0"},
         {"integer: 0 over a selection", quarmel::FilterIntegerKey, "5", Caret::AllSelected, '0',
          "0"},
         {"integer: minus", quarmel::FilterIntegerKey, "", Caret::AtEnd, '-', "-"},
