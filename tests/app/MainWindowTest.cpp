@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
-using quarmel::test::ScopedPrompter;
+using quarmel::test::TPrompterScope;
 
 namespace {
 
@@ -85,7 +85,7 @@ protected:
         EXPECT_EQ(fWindow.selectedPair()->differences(), expected);
     }
 
-    ScopedPrompter fPrompter;
+    TPrompterScope fPrompter;
     TfrmMain fWindow;
 };
 
@@ -134,7 +134,7 @@ TEST_F(MainWindow, DeletingPairsShowsTheNextAndEmptiesAtTheEnd) {
     fPrompter->buttons = {QMessageBox::Cancel};
     fWindow.action("actDeletePair")->trigger();
     EXPECT_EQ(fWindow.pairList()->count(), 2);
-    EXPECT_TRUE(fPrompter->asked.last().contains("Two"));
+    EXPECT_TRUE(fPrompter->asked().last().contains("Two"));
 
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
@@ -219,8 +219,8 @@ TEST_F(MainWindow, APictureThatFailsToLoadIsReportedAndChangesNothing) {
     quarmel::test::writeFile(path("broken.png"), "not a picture");
     fPrompter->files = {path("broken.png")};
     fWindow.action("actSetLeftImage")->trigger();
-    ASSERT_FALSE(fPrompter->asked.isEmpty());
-    EXPECT_TRUE(fPrompter->asked.last().contains("broken.png"));
+    ASSERT_FALSE(fPrompter->asked().isEmpty());
+    EXPECT_TRUE(fPrompter->asked().last().contains("broken.png"));
     EXPECT_EQ(fWindow.selectedPair()->image1, path("left.png"));
     EXPECT_EQ(fWindow.leftView()->fileName(), path("left.png"));
 }
@@ -257,7 +257,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     fPrompter->buttons = {QMessageBox::No};
     fPrompter->files = {path("game.xml")};
     fWindow.action("actLoadProject")->trigger();
-    EXPECT_TRUE(fPrompter->asked.last().contains("game.xml"));
+    EXPECT_TRUE(fPrompter->asked().last().contains("game.xml"));
     ASSERT_EQ(fWindow.pairList()->count(), 1);
     EXPECT_EQ(fWindow.selectedPair()->caption, "Room");
     expectMarks({{10, 20, 110, 70}});
@@ -277,11 +277,11 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
     };
     for (const auto& c : cases) {
         addPair("Pending");
-        fPrompter->asked.clear();
+        fPrompter->messages.clear();
         fPrompter->buttons = {c.answer};
         fWindow.action(c.command)->trigger();
-        ASSERT_EQ(fPrompter->asked.size(), 1) << c.command;
-        EXPECT_TRUE(fPrompter->asked.first().contains("New game")) << c.command;
+        ASSERT_EQ(fPrompter->asked().size(), 1) << c.command;
+        EXPECT_TRUE(fPrompter->asked().first().contains("New game")) << c.command;
         EXPECT_EQ(fWindow.pairList()->count() == 0, c.replaced) << c.command;
         fWindow.pairList()->clear();
     }
