@@ -27,8 +27,8 @@ QString absolute(const QString& path) {
 QString readPasswordFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read the password file %1: %2")
-                        .arg(path, file.errorString()));
+        throw Error(
+            QStringLiteral("Cannot read the password file %1: %2").arg(path, file.errorString()));
     return QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
 }
 
@@ -46,8 +46,8 @@ void createKeyStore(const PublishRequest& request, const QString& path) {
 
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Publishes a Quarmel project as a signed, aligned Android package (.apk)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Publishes a Quarmel project as a signed, aligned Android package (.apk)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file."));
@@ -55,8 +55,8 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                  "apk");
     const QCommandLineOption settings(
         "settings", "Settings file with the game's look (default: the user's own).", "file");
-    const QCommandLineOption keyStore({"k", "keystore"},
-                                      "Key store file (default: the project's).", "file");
+    const QCommandLineOption keyStore({"k", "keystore"}, "Key store file (default: the project's).",
+                                      "file");
     const QCommandLineOption storePass("storepass", "Key store password.", "password");
     const QCommandLineOption storePassFile(
         "storepass-file", "File whose first line is the key store password.", "file");
@@ -150,8 +150,8 @@ QString RunPublishRequest(const PublishRequest& request) {
         createKeyStore(request, info.storeFile);
     }
     info.storePassword = request.storePassword;
-    info.keyName = request.alias.isEmpty() ? ExtractFileNameNoExt(info.storeFile).toLower()
-                                           : request.alias;
+    info.keyName =
+        request.alias.isEmpty() ? ExtractFileNameNoExt(info.storeFile).toLower() : request.alias;
     info.keyPassword = request.keyPassword;
     info.appName = user.ApplicationName;
     info.destPath = request.out.isEmpty() ? user.apkPath : request.out;

@@ -9,14 +9,14 @@ namespace quarmel {
 // What the command line asks for.
 struct PublishRequest {
     QString project;
-    QString settingsFile;  // the game's look; the user's own settings file when empty
-    QString out;           // the project's output package when empty
-    QString keyStore;      // the project's key store when empty
+    QString settingsFile; // the game's look; the user's own settings file when empty
+    QString out;          // the project's output package when empty
+    QString keyStore;     // the project's key store when empty
     QString storePassword;
-    QString alias;         // the key store's file name, lower case, when empty
-    QString keyPassword;   // the store password when empty
+    QString alias;       // the key store's file name, lower case, when empty
+    QString keyPassword; // the store password when empty
     bool createKeyStore = false;
-    QString owner;         // certificate owner of a new key store
+    QString owner; // certificate owner of a new key store
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;

@@ -10,8 +10,8 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-publish"));
-    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255, QStringLiteral("Language/English.lng"),
-                                 QStringLiteral("Strings"));
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+                                 QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
     quarmel::FindJre();
     int exitCode = 0;
     const auto request = quarmel::ParsePublishRequest(app.arguments(), &exitCode);
