@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
@@ -309,4 +310,21 @@ TEST_F(MainWindow, BothHalvesKeepEqualWidths) {
                   1)
             << width;
     }
+}
+
+TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
+    auto* link = fWindow.findChild<QLabel*>("lnkOpenDemo");
+    ASSERT_TRUE(link);
+    emit link->linkActivated("#");
+    ASSERT_GE(fWindow.pairList()->count(), 3);
+    EXPECT_FALSE(fWindow.isChanged());
+    EXPECT_FALSE(fWindow.startPanel()->isVisible());
+    EXPECT_TRUE(fWindow.leftView()->hasPicture());
+    EXPECT_TRUE(fWindow.rightView()->hasPicture());
+    const TDifferenceInfo* shown = fWindow.selectedPair();
+    ASSERT_TRUE(shown);
+    EXPECT_GE(shown->differenceCount(), 5);
+    expectMarks(shown->differences());
+    EXPECT_TRUE(fWindow.addLeftDifferenceButton()->isEnabled());
+    EXPECT_TRUE(enabled("actBuild"));
 }
