@@ -1,10 +1,17 @@
+#include "editor/Application.h"
 #include "editor/MainWindow.h"
-
-#include <QApplication>
+#include "lang/LangStrings.h"
+#include "settings/User.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    quarmel::TQuarmelApplication app(argc, argv);
+    quarmel::UserSettings().LoadConfigs();
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+                                 QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
+    // A second start while the program runs for this user ends at once, silently.
+    if (!app.claimSingleInstance())
+        return 0;
     quarmel::TfrmMain window;
-    window.show();
+    window.showMaximized();
     return app.exec();
 }

@@ -1,5 +1,6 @@
-#include "TestSupport.h"
 #include "util/AppUtils.h"
+
+#include "TestSupport.h"
 #include "util/Error.h"
 
 #include <QDir>
@@ -12,8 +13,8 @@ using quarmel::test::writeFile;
 
 TEST(CommandLine, QuotedValuesComeBackExactly) {
     const QStringList values = {
-        "plain", "two words", "", "pa\"ss word", "ends with\\", "C:\\dir\\", "\\\"", "\"\"\"",
-        "tab\there", "ünïcödé",
+        "plain",     "two words", "",       "pa\"ss word", "ends with\\",
+        "C:\\dir\\", "\\\"",      "\"\"\"", "tab\there",   "ünïcödé",
     };
     QStringList quoted;
     for (const QString& value : values)
@@ -27,12 +28,9 @@ TEST(CommandLine, SplitsByTheUsualRules) {
         const char* line;
         QStringList expected;
     } cases[] = {
-        {"  a   b  ", {"a", "b"}},
-        {"a \"\" b", {"a", "", "b"}},
-        {"x\"y z\"w", {"xy zw"}},
-        {"a\\b \\\\\"c d\"", {"a\\b", "\\c d"}},
-        {"a\\\"b", {"a\"b"}},
-        {"", {}},
+        {"  a   b  ", {"a", "b"}}, {"a \"\" b", {"a", "", "b"}},
+        {"x\"y z\"w", {"xy zw"}},  {"a\\b \\\\\"c d\"", {"a\\b", "\\c d"}},
+        {"a\\\"b", {"a\"b"}},      {"", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitCommandLine(c.line), c.expected) << c.line;
@@ -141,9 +139,9 @@ TEST(PathsAndNames, SplitStringKeepsEmptyPieces) {
 }
 
 TEST(PathsAndNames, NumberToLetters) {
-    const std::pair<int, const char*> cases[] = {{0, ""},     {-5, ""},    {1, "A"},
-                                                 {26, "Z"},   {27, "AA"},  {52, "AZ"},
-                                                 {53, "BA"},  {702, "ZZ"}, {703, "AAA"}};
+    const std::pair<int, const char*> cases[] = {{0, ""},    {-5, ""},    {1, "A"},
+                                                 {26, "Z"},  {27, "AA"},  {52, "AZ"},
+                                                 {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
     for (const auto& [number, letters] : cases)
         EXPECT_EQ(NumberToLetters(number), letters) << number;
 }
@@ -164,9 +162,15 @@ TEST(Texts, ParseInt32) {
         const char* text;
         bool ok;
         int value;
-    } cases[] = {{"12", true, 12},     {"  -7", true, -7},        {"+3", true, 3},
-                 {"12a", false, 0},    {"", false, 0},            {"3 ", false, 0},
-                 {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"1.5", false, 0}};
+    } cases[] = {{"12", true, 12},
+                 {"  -7", true, -7},
+                 {"+3", true, 3},
+                 {"12a", false, 0},
+                 {"", false, 0},
+                 {"3 ", false, 0},
+                 {"2147483647", true, 2147483647},
+                 {"2147483648", false, 0},
+                 {"1.5", false, 0}};
     for (const auto& c : cases) {
         std::int32_t value = 0;
         EXPECT_EQ(ParseInt32(c.text, &value), c.ok) << c.text;

@@ -1,5 +1,6 @@
-#include "TestSupport.h"
 #include "tools/JavaRuntime.h"
+
+#include "TestSupport.h"
 #include "util/AppUtils.h"
 
 #include <QDir>

@@ -76,26 +76,29 @@ TEST_F(LanguageFile, ReadsTheStringsSection) {
 }
 
 TEST_F(LanguageFile, ReadsUtf16AndUtf8Files) {
-    writeFile(path("w.lng"), utf16(QString::fromUtf8("[Strings]\r\n3=Gr\xC3\xBC\xC3\x9F" "e\r\n")));
-    writeFile(path("u.lng"), "[Strings]\n4=Gr\xC3\xBC\xC3\x9F" "e\n");
+    writeFile(path("w.lng"), utf16(QString::fromUtf8("[Strings]\r\n3=Gr\xC3\xBC\xC3\x9F"
+                                                     "e\r\n")));
+    writeFile(path("u.lng"), "[Strings]\n4=Gr\xC3\xBC\xC3\x9F"
+                             "e\n");
     LangTable table;
     LoadLanguageStrings(table, 255, path("w.lng"), "Strings");
     LoadLanguageStrings(table, 255, path("u.lng"), "Strings");
-    EXPECT_EQ(table[3], QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+    EXPECT_EQ(table[3], QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                          "e"));
     EXPECT_EQ(table[4], table[3]);
 }
 
 TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
     LangTable table;
     LoadLanguageStrings(table, 255, "Language/English.lng", "Strings");
-    const int used[] = {36,  37,  38,  39,  40,  41,  42,  44,  45,  46,  47,  48,  49,  50,
-                        51,  52,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
-                        67,  68,  69,  70,  72,  74,  77,  82,  83,  90,  91,  94,  95,  102,
+    const int used[] = {36,  37,  38,  39,  40,  41,  42,  44,  45,  46,  47,  48,  49, 50,
+                        51,  52,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64, 65,
+                        67,  68,  69,  70,  72,  74,  77,  82,  83,  90,  91,  94,  95, 102,
                         103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115};
     for (int entry : used)
         EXPECT_FALSE(table[entry].isEmpty()) << entry;
     const std::pair<int, const char*> patterns[] = {
-        {45, "%s"}, {50, "%s"}, {70, "%s"}, {72, "%s"}, {74, "%s"}, {95, "%s%s%d"},
+        {45, "%s"},    {50, "%s"},    {70, "%s"},    {72, "%s"},  {74, "%s"}, {95, "%s%s%d"},
         {102, "%s%s"}, {105, "%d%d"}, {107, "%s%d"}, {108, "%s"}, {110, "%s"}};
     for (const auto& [entry, placeholders] : patterns) {
         QString found;

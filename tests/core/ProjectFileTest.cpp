@@ -1,5 +1,6 @@
-#include "TestSupport.h"
 #include "model/ProjectFile.h"
+
+#include "TestSupport.h"
 #include "settings/User.h"
 #include "util/Error.h"
 
@@ -47,8 +48,7 @@ TEST_F(ProjectFile, RoundTripKeepsPairsInOrderWithNegativeSizes) {
     WriteProjectFile(path("p.xml"), settings, {&first, &second});
 
     const QByteArray bytes = readFile(path("p.xml"));
-    EXPECT_TRUE(bytes.contains(
-        "<difference left=\"300\" top=\"5\" width=\"-50\" height=\"40\"/>"))
+    EXPECT_TRUE(bytes.contains("<difference left=\"300\" top=\"5\" width=\"-50\" height=\"40\"/>"))
         << bytes.data();
     EXPECT_TRUE(bytes.contains("<config><ApplicationName><![CDATA[Spot it now]]>"
                                "</ApplicationName><VersionCode><![CDATA[7]]></VersionCode>"));
@@ -72,8 +72,10 @@ TEST_F(ProjectFile, ConversionsOnReading) {
               projectXml("<ApplicationName>G</ApplicationName><VersionCode>abc</VersionCode>"
                          "<ApplicationIcon>/gone/icon.png</ApplicationIcon>"
                          "<keyStorePath>/gone/k.jks</keyStorePath>"
-                         "<apkPath>" + folder().toUtf8() + "not-yet.apk</apkPath>"
-                         "<newKeyStorePath/><ApplicationType> 1</ApplicationType>",
+                         "<apkPath>" +
+                             folder().toUtf8() +
+                             "not-yet.apk</apkPath>"
+                             "<newKeyStorePath/><ApplicationType> 1</ApplicationType>",
                          "<pairs caption=\"P\" member1=\"/old/place/a.png\" member2=\"\">"
                          "<differences/></pairs><pairs><differences>"
                          "<difference left=\"1\" top=\"2\" width=\"3\" height=\"4\"/>"
@@ -92,8 +94,9 @@ TEST_F(ProjectFile, ConversionsOnReading) {
 }
 
 TEST_F(ProjectFile, AnyRootNameAndNoPairs) {
-    writeFile(path("p.xml"), "<game><config>" + ValidConfig + "</config><pairsRoot>\n</pairsRoot>"
-                             "</game>");
+    writeFile(path("p.xml"), "<game><config>" + ValidConfig +
+                                 "</config><pairsRoot>\n</pairsRoot>"
+                                 "</game>");
     const ProjectData read = ReadProjectFile(path("p.xml"));
     EXPECT_EQ(read.settings.ApplicationName, "Game");
     EXPECT_TRUE(read.pairs.empty());
@@ -125,17 +128,17 @@ TEST_F(ProjectFile, BadFilesRaiseAClearError) {
             ReadProjectFile(path("bad.xml"));
             ADD_FAILURE() << c.name;
         } catch (const Error& error) {
-            EXPECT_TRUE(error.message().contains(c.mentions)) << c.name << ": "
-                                                               << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.mentions))
+                << c.name << ": " << error.message().toStdString();
         }
     }
     EXPECT_THROW(ReadProjectFile(path("missing.xml")), Error);
 }
 
 TEST_F(ProjectFile, RenameChangesOnlyTheName) {
-    const QByteArray original = projectXml(
-        ValidConfig + "<VersionName>1.0</VersionName>",
-        "<pairs caption=\"A\" member1=\"\" member2=\"\"><differences/></pairs>");
+    const QByteArray original =
+        projectXml(ValidConfig + "<VersionName>1.0</VersionName>",
+                   "<pairs caption=\"A\" member1=\"\" member2=\"\"><differences/></pairs>");
     writeFile(path("p.xml"), original);
     RenameInProjectFile(path("p.xml"), "Renamed");
     QByteArray expected = original;

@@ -48,8 +48,8 @@ TEST(NumberTexts, IsNumberText) {
 
 TEST(NumberTexts, TextToFloat) {
     const std::pair<const char*, double> cases[] = {
-        {"-0.5", -0.5}, {"2.", 2},   {".25", 0.25}, {"3.1415926535", 3.141592653},
-        {"abc", 0},     {"12", 12},  {"-3", -3},    {"99999999999", 0}};
+        {"-0.5", -0.5}, {"2.", 2},  {".25", 0.25}, {"3.1415926535", 3.141592653},
+        {"abc", 0},     {"12", 12}, {"-3", -3},    {"99999999999", 0}};
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(TextToFloat(text), value) << text;
 }
@@ -59,9 +59,9 @@ TEST(NumberTexts, FloatToText) {
         double value;
         int minLength, decimals;
         const char* text;
-    } cases[] = {{1.5, 3, 2, "1.50"},   {2, 3, 2, "2.00"},      {1.239, 3, 2, "1.23"},
+    } cases[] = {{1.5, 3, 2, "1.50"},       {2, 3, 2, "2.00"},  {1.239, 3, 2, "1.23"},
                  {0.0000001, 3, 2, "0.00"}, {5, 3, 0, "005"},   {-2.5, 3, 1, "-2.5"},
-                 {1e20, 3, 2, "0.00"},  {12.75, 0, 0, "12"}};
+                 {1e20, 3, 2, "0.00"},      {12.75, 0, 0, "12"}};
     for (const auto& c : cases)
         EXPECT_EQ(FloatToText(c.value, c.minLength, c.decimals), c.text) << c.value;
 }

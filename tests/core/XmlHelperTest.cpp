@@ -1,5 +1,6 @@
-#include "TestSupport.h"
 #include "model/XmlHelper.h"
+
+#include "TestSupport.h"
 #include "util/Error.h"
 
 using namespace quarmel;

@@ -106,10 +106,10 @@ void translateLine(QObject& form, const QString& line) {
     }
     const QString component = parts.at(0).trimmed();
     const QString property = parts.at(1).trimmed();
-    QObject* target = component.isEmpty() ||
-                              component.compare(form.objectName(), Qt::CaseInsensitive) == 0
-                          ? &form
-                          : findComponent(form, component);
+    QObject* target =
+        component.isEmpty() || component.compare(form.objectName(), Qt::CaseInsensitive) == 0
+            ? &form
+            : findComponent(form, component);
     if (target && !property.isEmpty())
         ApplyPropertyText(*target, property, value);
 }
@@ -173,8 +173,7 @@ bool ApplyPropertyText(QObject& target, const QString& propertyName, const QStri
     }
 }
 
-void RegisterLinesProperty(const char* className, const QString& propertyName,
-                           LinesSetter setter) {
+void RegisterLinesProperty(const char* className, const QString& propertyName, LinesSetter setter) {
     linesSetters()[{QString::fromLatin1(className), propertyName.toLower()}] = std::move(setter);
 }
 

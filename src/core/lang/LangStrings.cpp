@@ -1,8 +1,8 @@
 #include "lang/LangStrings.h"
 
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -67,9 +67,9 @@ bool LoadLanguageStrings(LangTable& table, int lastIndex, const QString& fileNam
     if (fileName.isEmpty())
         return false;
     QFile file(QFileInfo::exists(fileName) ? fileName : ProgramFolder() + fileName);
-    const QHash<QString, QString> values =
-        file.open(QIODevice::ReadOnly) ? readSection(decodeIniFile(file.readAll()), section)
-                                       : QHash<QString, QString>();
+    const QHash<QString, QString> values = file.open(QIODevice::ReadOnly)
+                                               ? readSection(decodeIniFile(file.readAll()), section)
+                                               : QHash<QString, QString>();
     const int last = std::min(lastIndex, static_cast<int>(table.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         QString value = values.value(QString::number(i));

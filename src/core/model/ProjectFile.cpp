@@ -50,8 +50,8 @@ Rect readDifference(XmlNode node, const QString& fileName, const TDifferenceInfo
     for (int i = 0; i < 4; ++i) {
         const QString text = TXmlHelper::getAttribute(node, QString::fromLatin1(names[i]), {});
         if (!ParseInt32(text, &values[i]))
-            throw Error(LangText(124, fileName, index + 1, pair.caption,
-                                 QString::fromLatin1(names[i])));
+            throw Error(
+                LangText(124, fileName, index + 1, pair.caption, QString::fromLatin1(names[i])));
     }
     const std::int64_t right = std::int64_t{values[0]} + values[2];
     const std::int64_t bottom = std::int64_t{values[1]} + values[3];
@@ -135,10 +135,9 @@ void writePair(TXmlHelper& xml, XmlNode pairsRoot, const TDifferenceInfo& pair) 
 } // namespace
 
 ProjectSettings ProjectSettings::From(const TUser& user) {
-    return {user.ApplicationName, user.VersionCode,     user.VersionName,
-            user.packageName,     user.PackagePrefix,   user.applicationIcon,
-            user.keyStorePath,    user.newKeyStorePath, user.apkPath,
-            user.applicationType, user.admobPublishId};
+    return {user.ApplicationName, user.VersionCode,     user.VersionName,   user.packageName,
+            user.PackagePrefix,   user.applicationIcon, user.keyStorePath,  user.newKeyStorePath,
+            user.apkPath,         user.applicationType, user.admobPublishId};
 }
 
 void ProjectSettings::ApplyTo(TUser& user) const {
@@ -170,8 +169,8 @@ ProjectData ReadProjectFile(const QString& fileName) {
     const TXmlHelper xml(fileName, TXmlOpenMode::xhm_read_file);
     const QString projectFolder = ExtractFilePath(QFileInfo(fileName).absoluteFilePath());
     ProjectData project;
-    project.settings = readSettings(requiredChild(xml.RootNode(), ConfigElement, fileName),
-                                    fileName);
+    project.settings =
+        readSettings(requiredChild(xml.RootNode(), ConfigElement, fileName), fileName);
     const XmlNode pairsRoot = requiredChild(xml.RootNode(), PairsRootElement, fileName);
     project.pairs.reserve(TXmlHelper::ChildCount(pairsRoot, PairElement));
     const std::string pairName = PairElement.toStdString();

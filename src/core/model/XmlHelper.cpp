@@ -11,9 +11,13 @@ namespace quarmel {
 
 namespace {
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
-QString text(const char* value) { return QString::fromUtf8(value); }
+QString text(const char* value) {
+    return QString::fromUtf8(value);
+}
 
 class SaveFileWriter : public pugi::xml_writer {
 public:
@@ -54,8 +58,7 @@ void TXmlHelper::SaveToFile(const QString& filePath, bool ownerOnly) const {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(R"(<?xml version="1.0" encoding="utf-8"?>)");
     SaveFileWriter writer(file);
-    fXmlDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration,
-                 pugi::encoding_utf8);
+    fXmlDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     if (!file.commit())
         throw Error(LangText(122, filePath, file.errorString()));
 }
@@ -110,7 +113,9 @@ void TXmlHelper::ChangeAttribute(XmlNode node, const QString& attrKey, const QSt
         attribute.set_value(utf8(value).c_str());
 }
 
-QString TXmlHelper::getValue(XmlNode node) { return text(node.first_child().value()); }
+QString TXmlHelper::getValue(XmlNode node) {
+    return text(node.first_child().value());
+}
 
 QString TXmlHelper::getAttribute(XmlNode node, const QString& attrNode,
                                  const QString& defaultValue) {

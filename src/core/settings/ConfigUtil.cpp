@@ -56,7 +56,9 @@ std::optional<ConfigProperty::Value> parseValue(const ConfigProperty::Value& cur
     return std::visit(parse, current);
 }
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= 32; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 32;
+}
 
 } // namespace
 
@@ -97,7 +99,9 @@ QString GetDocumentsFolder() {
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-QString GetUserDataFolder() { return GetDocumentsFolder() + QStringLiteral("kitzo/Quarmel/"); }
+QString GetUserDataFolder() {
+    return GetDocumentsFolder() + QStringLiteral("kitzo/Quarmel/");
+}
 
 bool IsNumberText(const QString& text) {
     qsizetype begin = 0;

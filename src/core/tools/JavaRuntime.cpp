@@ -31,7 +31,9 @@ QString FindJre() {
     return java;
 }
 
-QString ToolFolder() { return ProgramFolder() + QStringLiteral("Tools/"); }
+QString ToolFolder() {
+    return ProgramFolder() + QStringLiteral("Tools/");
+}
 
 QString JavaToolCommand(const QString& archive, const QString& arguments) {
     return JavaCommandPrefix() + archive + arguments;

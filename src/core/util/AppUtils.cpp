@@ -54,7 +54,9 @@ QString ProgramFolder() {
     return IncludePathDelimiter(chosen.isEmpty() ? executableFolder() : chosen);
 }
 
-void SetProgramFolder(const QString& folder) { programFolderOverride() = folder; }
+void SetProgramFolder(const QString& folder) {
+    programFolderOverride() = folder;
+}
 
 QStringList SplitCommandLine(const QString& commandLine) {
     QStringList arguments;
@@ -153,8 +155,8 @@ void ShellOpen(const QString& file, const QString& parameters) {
 
 bool DeleteFolderTree(const QString& folder) {
     QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                    QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const bool removed = entry.isDir() && !entry.isSymLink()
                                  ? DeleteFolderTree(entry.filePath())
@@ -170,8 +172,8 @@ bool CopyFolderTree(const QString& source, const QString& destination) {
         return false;
     const QDir from(source);
     const QDir to(destination);
-    const QFileInfoList entries = from.entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName() == QLatin1String(".svn"))
             continue;
@@ -197,7 +199,9 @@ QString IncludePathDelimiter(const QString& path) {
     return path + u'/';
 }
 
-QString GetTempFolder() { return IncludePathDelimiter(QDir::tempPath()); }
+QString GetTempFolder() {
+    return IncludePathDelimiter(QDir::tempPath());
+}
 
 void SplitString(const QString& text, const QString& delimiter, QStringList* list) {
     if (!list || text.isEmpty())
@@ -223,9 +227,13 @@ QString GetVersionText() {
         .arg(v.preRelease ? QStringLiteral("Beta") : QString());
 }
 
-QString ExtractFileName(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QString ExtractFileName(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
-QString ExtractFilePath(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
+QString ExtractFilePath(const QString& path) {
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
 
 QString ExtractFileNameNoExt(const QString& path) {
     const QString name = ExtractFileName(path);

@@ -80,10 +80,20 @@ bool ParseInt32(const QString& text, std::int32_t* value);
 
 // Fills "%s" and "%d" placeholders in order with the given values.
 QString FormatText(const QString& pattern, const QStringList& values);
-inline QString FormatArgument(const QString& value) { return value; }
-inline QString FormatArgument(const char* value) { return QString::fromUtf8(value); }
-inline QString FormatArgument(std::int64_t value) { return QString::number(value); }
-inline QString FormatArgument(int value) { return QString::number(value); }
-inline QString FormatArgument(unsigned value) { return QString::number(value); }
+inline QString FormatArgument(const QString& value) {
+    return value;
+}
+inline QString FormatArgument(const char* value) {
+    return QString::fromUtf8(value);
+}
+inline QString FormatArgument(std::int64_t value) {
+    return QString::number(value);
+}
+inline QString FormatArgument(int value) {
+    return QString::number(value);
+}
+inline QString FormatArgument(unsigned value) {
+    return QString::number(value);
+}
 
 } // namespace quarmel

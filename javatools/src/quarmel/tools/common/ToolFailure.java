@@ -1,0 +1,25 @@
+package quarmel.tools.common;
+
+/**
+ * How a tool reports a failure: one line beginning with the tool's failure mark, then the
+ * cause chain. The caller judges a run by that mark alone, so it is printed for every kind
+ * of failure, errors of the runtime included.
+ */
+public final class ToolFailure {
+    private ToolFailure() {}
+
+    public static void report(String mark, Throwable failure) {
+        StringBuilder text = new StringBuilder(mark).append(": ").append(describe(failure));
+        for (Throwable cause = failure.getCause(); cause != null; cause = cause.getCause()) {
+            text.append(System.lineSeparator()).append("  caused by ").append(describe(cause));
+        }
+        System.out.println(text);
+        System.out.flush();
+    }
+
+    private static String describe(Throwable failure) {
+        String message = failure.getMessage();
+        String name = failure.getClass().getName();
+        return message == null || message.isEmpty() ? name : name + ": " + message;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+
+#include <QGraphicsObject>
+
+namespace quarmel {
+
+// One difference drawn over a picture: the area shows darkened (every colour channel ANDed
+// with 128), without an outline. A selected mark shows grips; it moves with the mouse and
+// resizes by its grips.
+class TDifferenceMark : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit TDifferenceMark(const Rect& rect, QGraphicsItem* parent = nullptr);
+
+    Rect rect() const { return fRect; }
+    void setRect(const Rect& rect);
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    static constexpr int GripSize = 7;
+
+signals:
+    // The user moves or resizes the mark; emitted at every step of the drag.
+    void rectChangedByUser(const Rect& rect);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    // Which edges a drag moves: a grip moves one or two edges, the body moves all four.
+    struct Edges {
+        bool left = false, top = false, right = false, bottom = false;
+        bool any() const { return left || top || right || bottom; }
+    };
+    QRectF normalized() const;
+    Edges gripAt(const QPointF& point) const;
+
+    Rect fRect;
+    Edges fDragEdges;
+    QPointF fDragStart;
+    Rect fRectAtDragStart;
+};
+
+} // namespace quarmel

@@ -1,0 +1,177 @@
+#include "publish/FindDifferencePublish.h"
+
+#include "lang/LangStrings.h"
+#include "model/XmlHelper.h"
+#include "settings/User.h"
+#include "util/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdlib>
+
+namespace quarmel {
+
+namespace {
+
+struct InterfacePicture {
+    QString TUser::*setting;
+    const char* folder;
+    const char* file;
+};
+
+const InterfacePicture InterfacePictures[] = {
+    {&TUser::applicationIcon, "res/drawable/", "icon.png"},
+    {&TUser::adBarImage, "res/drawable-mdpi/", "ad_preload.jpg"},
+    {&TUser::welcomeBackground, "res/drawable-mdpi/", "welcomebg.jpg"},
+    {&TUser::welcomeTitle, "res/drawable-mdpi/", "flag.png"},
+    {&TUser::easyLevel, "res/drawable-mdpi/", "button_easy.png"},
+    {&TUser::selectedEasyLevel, "res/drawable-mdpi/", "button_easy_selected.png"},
+    {&TUser::mediumLevel, "res/drawable-mdpi/", "button_medium.png"},
+    {&TUser::selectedMediumLevel, "res/drawable-mdpi/", "button_medium_selected.png"},
+    {&TUser::difficultLevel, "res/drawable-mdpi/", "button_difficult.png"},
+    {&TUser::selectedDifficultLevel, "res/drawable-mdpi/", "button_difficult_selected.png"},
+    {&TUser::playButton, "res/drawable-mdpi/", "button_start.png"},
+    {&TUser::selectedPlayButton, "res/drawable-mdpi/", "button_start_select.png"},
+    {&TUser::gameBackground, "res/drawable-mdpi/", "playbg.jpg"},
+    {&TUser::timeBackground, "res/drawable-mdpi/", "timebg.jpg"},
+    {&TUser::timeIcon, "res/drawable-mdpi/", "time.png"},
+    {&TUser::seekbarBackground, "res/drawable-mdpi/", "seekbg.png"},
+    {&TUser::seekbar, "res/drawable-mdpi/", "seek.png"},
+    {&TUser::findButton, "res/drawable-mdpi/", "button_find.png"},
+    {&TUser::selectedFindButton, "res/drawable-mdpi/", "button_find_selected.png"},
+    {&TUser::differenceIcon, "res/drawable-mdpi/", "circle.png"},
+    {&TUser::resultBackground, "res/drawable-mdpi/", "tipbg.png"},
+    {&TUser::exitButton, "res/drawable-mdpi/", "button_quit.png"},
+    {&TUser::replayButton, "res/drawable-mdpi/", "button_replay.png"},
+    {&TUser::nextButton, "res/drawable-mdpi/", "button_next.png"},
+};
+
+struct Sound {
+    QString TUser::*setting;
+    const char* file;
+};
+
+const Sound Sounds[] = {
+    {&TUser::music_StartBg, "bg.ogg"},  {&TUser::music_GameBg, "back2new.ogg"},
+    {&TUser::music_Alarm, "alarm.ogg"}, {&TUser::music_Success, "win.ogg"},
+    {&TUser::music_Failed, "lose.ogg"},
+};
+
+QString pairPictureName(int pair, int side) {
+    return QStringLiteral("pairs%1_image%2.png").arg(pair).arg(side);
+}
+
+} // namespace
+
+void TFindDifferencePublish::InitAppSource(std::int32_t) {
+    FappResource = std::make_unique<TReraZerorazodoDuRazResource>();
+}
+
+void TFindDifferencePublish::copyResources(const QString& appTempPath, const QString& publishId) {
+    TPublish::copyResources(appTempPath, publishId);
+    const QString assets = appTempPath + QStringLiteral("assets/");
+    saveGameInterface(appTempPath);
+    copyMusics(assets);
+    std::vector<TDifferenceInfo> clones;
+    clones.reserve(userData().list().size());
+    TDifferenceInfoPool written;
+    int n = 0;
+    for (const TDifferenceInfo* pair : userData().list()) {
+        ++n;
+        TDifferenceInfo& clone = clones.emplace_back(pair->clone());
+        CopyPicture(pair->image1, assets + pairPictureName(n, 1));
+        clone.image1 = pairPictureName(n, 1);
+        CopyPicture(pair->image2, assets + pairPictureName(n, 2));
+        clone.image2 = pairPictureName(n, 2);
+    }
+    for (const TDifferenceInfo& clone : clones)
+        written.put(&clone);
+    saveImageConfig(written, assets + QStringLiteral("images.xml"));
+    saveLangageConfig(assets + QStringLiteral("language.xml"));
+}
+
+void TFindDifferencePublish::saveGameInterface(const QString& appTempPath) {
+    const TUser& user = UserSettings();
+    for (const InterfacePicture& picture : InterfacePictures) {
+        const QString& source = user.*picture.setting;
+        if (!source.isEmpty())
+            CopyPicture(source,
+                        appTempPath + QLatin1String(picture.folder) + QLatin1String(picture.file));
+    }
+}
+
+void TFindDifferencePublish::copyMusics(const QString& assetPath) {
+    const TUser& user = UserSettings();
+    for (const Sound& sound : Sounds) {
+        const QString& source = user.*sound.setting;
+        if (!source.isEmpty())
+            CopyMusicFile(source, assetPath + QLatin1String(sound.file));
+    }
+}
+
+void TFindDifferencePublish::CopyMusicFile(const QString& source, const QString& dest) {
+    QFile input(source);
+    QSaveFile output(dest);
+    errno = 0;
+    const bool copied = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly);
+    const QByteArray bytes = copied ? input.readAll() : QByteArray();
+    if (!copied || input.error() != QFileDevice::NoError || output.write(bytes) != bytes.size() ||
+        !output.commit())
+        throw Error(LangText(107, source, errno));
+}
+
+void TFindDifferencePublish::saveImageConfig(const TDifferenceInfoPool& infoPool,
+                                             const QString& configFile) {
+    const TUser& user = UserSettings();
+    TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
+    xml.CreateRoot(QStringLiteral("images"));
+    const XmlNode config = xml.AddEmptyNodeToRoot(QStringLiteral("config"));
+    const auto value = [&](const char* name, const QString& text) {
+        xml.AddNodeWithValue(config, QString::fromLatin1(name), text);
+    };
+    value("publishId", user.admobPublishId);
+    value("adUrl", user.addStaticAd ? user.adUrl : QString());
+    value("totalTime", QString::number(user.totalTime));
+    value("reduceTime", QString::number(user.reduceTime));
+    value("imageNumber", QString::number(user.imageNumber));
+    value("imageAddNumber", QString::number(user.addedNumer));
+    value("imageHelpNumber", QString::number(user.helpNumber));
+    const XmlNode resource = xml.AddEmptyNodeToRoot(QStringLiteral("resource"));
+    for (const TDifferenceInfo* pair : infoPool.list()) {
+        const XmlNode node = xml.AddEmptyNode(resource, QStringLiteral("pairs"));
+        xml.AddAttribute(node, QStringLiteral("caption"), pair->caption);
+        xml.AddAttribute(node, QStringLiteral("member1"), pair->image1);
+        xml.AddAttribute(node, QStringLiteral("member2"), pair->image2);
+        const XmlNode differences = xml.AddEmptyNode(node, QStringLiteral("differences"));
+        for (const Rect& rect : pair->differences()) {
+            const XmlNode difference = xml.AddEmptyNode(differences, QStringLiteral("difference"));
+            const auto size = [](std::int32_t a, std::int32_t b) {
+                return QString::number(std::abs(std::int64_t{b} - a));
+            };
+            xml.AddAttribute(difference, QStringLiteral("left"), std::min(rect.Left, rect.Right));
+            xml.AddAttribute(difference, QStringLiteral("top"), std::min(rect.Top, rect.Bottom));
+            xml.AddAttribute(difference, QStringLiteral("width"), size(rect.Left, rect.Right));
+            xml.AddAttribute(difference, QStringLiteral("height"), size(rect.Top, rect.Bottom));
+        }
+    }
+    xml.Save();
+}
+
+void TFindDifferencePublish::saveLangageConfig(const QString& configFile) {
+    const TUser& user = UserSettings();
+    TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
+    xml.CreateRoot(QStringLiteral("international"));
+    xml.AddNodeWithValueToRoot(QStringLiteral("usedTime"), user.lng_UsedTime);
+    xml.AddNodeWithValueToRoot(QStringLiteral("exit"), user.lng_Exit);
+    xml.AddNodeWithValueToRoot(QStringLiteral("wantExit"), user.lng_WantExit);
+    xml.AddNodeWithValueToRoot(QStringLiteral("ok"), user.lng_OK);
+    xml.AddNodeWithValueToRoot(QStringLiteral("cancel"), user.lng_Cancel);
+    xml.AddNodeWithValueToRoot(QStringLiteral("success"), user.lng_Success);
+    xml.AddNodeWithValueToRoot(QStringLiteral("failed"), user.lng_Failed);
+    xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), user.lng_LeaveNum);
+    xml.Save();
+}
+
+} // namespace quarmel

@@ -1,0 +1,199 @@
+// JPEG through libjpeg(-turbo). Its fatal errors end in error_exit, which longjmps back into
+// RunGuarded; the state the library touches lives in a session owned by the C++ caller.
+
+#include "publish/PictureFormats.h"
+#include "util/Error.h"
+
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace quarmel {
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr manager; // first, so that the library's pointer to it is one to us
+    std::jmp_buf jump;
+    char reason[JMSG_LENGTH_MAX] = "out of memory";
+};
+
+[[noreturn]] void onJpegError(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->reason);
+    std::longjmp(errors->jump, 1);
+}
+
+// Data that end before the picture does are an error, not a grey lower part. Other warnings
+// (stray bytes between markers and the like) leave a whole picture and pass silently.
+void onJpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        onJpegError(info);
+}
+
+jpeg_error_mgr* errorManager(JpegErrors& errors) {
+    jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onJpegError;
+    errors.manager.emit_message = onJpegMessage;
+    return &errors.manager;
+}
+
+template <typename Session, typename Step> void runJpeg(Session& session, Step&& step) {
+    if (!RunGuarded(session.errors.jump, step))
+        throw Error(QString::fromUtf8(session.errors.reason));
+}
+
+struct JpegReadSession {
+    JpegReadSession() { info.err = errorManager(errors); }
+    ~JpegReadSession() { jpeg_destroy_decompress(&info); } // a no-op before creation
+    JpegReadSession(const JpegReadSession&) = delete;
+    JpegReadSession& operator=(const JpegReadSession&) = delete;
+
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+};
+
+// The compressed data gather in output through a staging block the library fills.
+struct JpegWriteSession {
+    JpegWriteSession() { info.err = errorManager(errors); }
+    ~JpegWriteSession() { jpeg_destroy_compress(&info); }
+    JpegWriteSession(const JpegWriteSession&) = delete;
+    JpegWriteSession& operator=(const JpegWriteSession&) = delete;
+
+    jpeg_compress_struct info{};
+    JpegErrors errors;
+    jpeg_destination_mgr destination{};
+    std::vector<JOCTET> block = std::vector<JOCTET>(64 * 1024);
+    std::vector<JSAMPLE> row;
+    QByteArray output;
+};
+
+JpegWriteSession& writeSessionOf(j_compress_ptr info) {
+    return *static_cast<JpegWriteSession*>(info->client_data);
+}
+
+void startBlock(j_compress_ptr info) {
+    JpegWriteSession& session = writeSessionOf(info);
+    session.destination.next_output_byte = session.block.data();
+    session.destination.free_in_buffer = session.block.size();
+}
+
+void keepBlock(JpegWriteSession& session, size_t used) {
+    session.output.append(reinterpret_cast<const char*>(session.block.data()),
+                          static_cast<qsizetype>(used));
+}
+
+boolean keepFullBlock(j_compress_ptr info) {
+    keepBlock(writeSessionOf(info), writeSessionOf(info).block.size());
+    startBlock(info);
+    return TRUE;
+}
+
+void keepLastBlock(j_compress_ptr info) {
+    JpegWriteSession& session = writeSessionOf(info);
+    keepBlock(session, session.block.size() - session.destination.free_in_buffer);
+}
+
+PictureSize readJpegHeader(JpegReadSession& session, const QByteArray& data) {
+    jpeg_create_decompress(&session.info);
+    jpeg_mem_src(&session.info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&session.info, TRUE);
+    CheckPictureDimensions(session.info.image_width, session.info.image_height);
+    return {static_cast<std::int32_t>(session.info.image_width),
+            static_cast<std::int32_t>(session.info.image_height)};
+}
+
+// CMYK as Adobe's programs write it (the common case, marked by an Adobe segment) holds
+// inverted inks, 255 meaning none; plain CMYK holds inks, 0 meaning none.
+void cmykToRgba(std::vector<std::uint8_t>& pixels, bool inverted) {
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const auto ink = [&](size_t channel) {
+            return inverted ? pixels[i + channel] : 255 - pixels[i + channel];
+        };
+        const int white = ink(3);
+        for (size_t channel = 0; channel < 3; ++channel)
+            pixels[i + channel] = static_cast<std::uint8_t>((ink(channel) * white + 127) / 255);
+        pixels[i + 3] = 0xff;
+    }
+}
+
+// Greyscale and colour pictures come out as RGBA from the library itself; CMYK comes out as
+// four inks per pixel, turned into RGBA in place.
+void readJpegPixels(JpegReadSession& session, const QByteArray& data, Picture& picture) {
+    const PictureSize size = readJpegHeader(session, data);
+    jpeg_decompress_struct& info = session.info;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    picture.width = size.width;
+    picture.height = size.height;
+    picture.rgba.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.rgba.data() + size_t{info.output_scanline} * size.width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    if (cmyk)
+        cmykToRgba(picture.rgba, info.saw_Adobe_marker);
+    jpeg_finish_decompress(&info);
+}
+
+// JPEG has no transparency: a translucent pixel is laid on white, as it would show on paper.
+void layRowOnWhite(const std::uint8_t* rgba, std::vector<JSAMPLE>& rgb) {
+    for (size_t x = 0; x < rgb.size() / 3; ++x) {
+        const int alpha = rgba[x * 4 + 3];
+        for (size_t channel = 0; channel < 3; ++channel)
+            rgb[x * 3 + channel] = static_cast<JSAMPLE>(
+                (rgba[x * 4 + channel] * alpha + 255 * (255 - alpha) + 127) / 255);
+    }
+}
+
+void writeJpegPixels(JpegWriteSession& session, const Picture& picture) {
+    jpeg_compress_struct& info = session.info;
+    jpeg_create_compress(&info);
+    info.client_data = &session;
+    session.destination.init_destination = startBlock;
+    session.destination.empty_output_buffer = keepFullBlock;
+    session.destination.term_destination = keepLastBlock;
+    info.dest = &session.destination;
+    info.image_width = static_cast<JDIMENSION>(picture.width);
+    info.image_height = static_cast<JDIMENSION>(picture.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, JpegQuality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    session.row.resize(static_cast<size_t>(picture.width) * 3);
+    const size_t stride = static_cast<size_t>(picture.width) * 4;
+    while (info.next_scanline < info.image_height) {
+        layRowOnWhite(picture.rgba.data() + info.next_scanline * stride, session.row);
+        JSAMPROW row = session.row.data();
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+}
+
+} // namespace
+
+PictureSize ProbeJpeg(const QByteArray& data) {
+    JpegReadSession session;
+    PictureSize size;
+    runJpeg(session, [&] { size = readJpegHeader(session, data); });
+    return size;
+}
+
+Picture DecodeJpeg(const QByteArray& data) {
+    JpegReadSession session;
+    Picture picture;
+    runJpeg(session, [&] { readJpegPixels(session, data, picture); });
+    return picture;
+}
+
+QByteArray EncodeJpeg(const Picture& picture) {
+    JpegWriteSession session;
+    runJpeg(session, [&] { writeJpegPixels(session, picture); });
+    return std::move(session.output);
+}
+
+} // namespace quarmel

@@ -1,0 +1,139 @@
+#include "publish/Publish.h"
+
+#include "lang/LangStrings.h"
+#include "publish/PackageArchive.h"
+#include "publish/PictureCodec.h"
+#include "tools/JarSigner.h"
+#include "tools/JavaRuntime.h"
+#include "tools/ToolOutput.h"
+#include "util/AppUtils.h"
+#include "util/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cerrno>
+
+namespace quarmel {
+
+namespace {
+
+const QString ManifestName = QStringLiteral("AndroidManifest.xml");
+
+} // namespace
+
+QString PublishTempFolder() {
+    return GetTempFolder() + QStringLiteral("kitzo/Quarmel/");
+}
+
+TPublish::TPublish(const TDifferenceInfoPool& userData, TGetStrProc procMessage)
+    : FOnPublishMessage(std::move(procMessage))
+    , FuserData(userData) {}
+
+TPublish::~TPublish() = default;
+
+void TPublish::InitAppSource(std::int32_t) {}
+
+void TPublish::copyResources(const QString& appTempPath, const QString&) {
+    QDir().mkpath(appTempPath + QStringLiteral("assets/"));
+}
+
+QString TPublish::PublishApplication(std::int32_t appType, const QString& publishId) {
+    InitAppSource(appType);
+    if (!FappResource)
+        throw Error(LangText(51));
+    fWorkFolder = PublishTempFolder() + FappResource->ApplicationFolder() + u'/';
+    QDir().mkpath(fWorkFolder);
+    if (!FappResource->ValidateClasses(1))
+        throw Error(LangText(51));
+    if (!FappResource->CopyResources(fWorkFolder, 1))
+        throw Error(LangText(104));
+    UpdateManifest(FappResource->getRootPath(), fWorkFolder, publishId);
+    ReportProgress(LangText(113));
+    ReportProgress(LangText(114));
+    copyResources(fWorkFolder, publishId);
+    ReportProgress(LangText(115));
+    ReportProgress(LangText(109));
+    const QString archive = PackFolder(fWorkFolder, fPublishInfo.destPath);
+    if (archive.isEmpty())
+        throw Error(LangText(54));
+    ReportProgress(LangText(110, fPublishInfo.storeFile));
+    ReportProgress(LangText(111));
+    SignPackage(archive);
+    if (QFileInfo::exists(fWorkFolder))
+        DeleteFolderTree(fWorkFolder);
+    return fPublishInfo.destPath;
+}
+
+QString TPublish::PrepareManifest(const QString& templateFolder) const {
+    QFile source(templateFolder + ManifestName);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray manifest = source.readAll();
+    const qsizetype position = FappResource->VersionCodePosition();
+    if (position < 0 || position + 4 > manifest.size())
+        return {};
+    qToLittleEndian<qint32>(fPublishInfo.versionCode, manifest.data() + position);
+    const QString folder = PublishTempFolder();
+    QDir().mkpath(folder);
+    QSaveFile copy(folder + ManifestName);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(manifest) != manifest.size() ||
+        !copy.commit())
+        return {};
+    return folder;
+}
+
+void TPublish::UpdateManifest(const QString& templateFolder, const QString& workFolder,
+                              const QString& publishId) const {
+    const QString manifestFolder = PrepareManifest(templateFolder);
+    if (manifestFolder.isEmpty())
+        throw Error(LangText(64));
+    QString packageName = fPublishInfo.packagePrefix;
+    packageName.remove(u' ');
+    packageName += u'.' + fPublishInfo.packageName;
+    const TAppResource& resource = *FappResource;
+    // The publish identifier goes in bare: when it is empty, two blanks come in a row.
+    const QStringList parts = {QString(),
+                               QuoteArgument(manifestFolder),
+                               QuoteArgument(workFolder),
+                               QuoteArgument(packageName),
+                               QString::number(resource.PackageIndex()),
+                               QuoteArgument(fPublishInfo.appName),
+                               QString::number(resource.AppIndex()),
+                               QuoteArgument(fPublishInfo.appName),
+                               QString::number(resource.ShowIndex()),
+                               QuoteArgument(fPublishInfo.versionName),
+                               QString::number(resource.VersionNameIndex()),
+                               publishId,
+                               QString::number(resource.ServiceIndex())};
+    const QString arguments = parts.join(u' ');
+    const QString output =
+        RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder());
+    if (HasToolException(output))
+        throw Error(output);
+}
+
+void TPublish::SignPackage(const QString& archivePath) const {
+    TJarSigner().signApkFile(fPublishInfo.storeFile, fPublishInfo.storePassword,
+                             fPublishInfo.keyName, fPublishInfo.keyPassword, archivePath,
+                             fPublishInfo.destPath);
+}
+
+bool TPublish::ConvertPicture(const QString& source, const QString& dest) {
+    return quarmel::ConvertPicture(source, dest);
+}
+
+void TPublish::CopyPicture(const QString& source, const QString& dest) {
+    errno = 0;
+    if (!ConvertPicture(source, dest))
+        throw Error(LangText(95, source, dest, errno));
+}
+
+void TPublish::ReportProgress(const QString& text) const {
+    if (FOnPublishMessage)
+        FOnPublishMessage(text);
+}
+
+} // namespace quarmel

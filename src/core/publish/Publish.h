@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+#include "publish/AppResource.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace quarmel {
+
+// What one publish makes: key store and key, the application's name and package, version
+// and destination.
+struct TPublishInfo {
+    QString storeFile;
+    QString storePassword;
+    QString keyName;
+    QString keyPassword;
+    QString appName;
+    QString destPath;
+    QString packagePrefix;
+    QString packageName;
+    std::int32_t versionCode = 1;
+    QString versionName = QStringLiteral("1.0");
+};
+
+using TGetStrProc = std::function<void(const QString&)>;
+
+// Turns the template, the pairs and the user's settings into a signed, aligned package: work
+// folder, template copy, manifest, the subclass's content, archive, signature, clean-up.
+class TPublish {
+public:
+    // userData: the pairs to publish; they must outlive the publisher. procMessage, when set,
+    // receives a line for every step.
+    explicit TPublish(const TDifferenceInfoPool& userData, TGetStrProc procMessage = {});
+    virtual ~TPublish();
+    TPublish(const TPublish&) = delete;
+    TPublish& operator=(const TPublish&) = delete;
+
+    TPublishInfo& publishInfo() { return fPublishInfo; }
+    const TDifferenceInfoPool& userData() const { return FuserData; }
+
+    // Runs the whole publish and returns the package's path. Raises Error, with the message
+    // the user is shown, at the first step that fails; the work folder then stays behind for
+    // inspection and the destination is not touched.
+    QString PublishApplication(std::int32_t appType, const QString& publishId);
+
+    // The work folder of the last publish (empty before the first).
+    const QString& workFolder() const { return fWorkFolder; }
+
+protected:
+    // Makes the template resource set of this publish.
+    virtual void InitAppSource(std::int32_t appType);
+    // Writes the content into the work folder; the base makes sure "assets/" exists.
+    virtual void copyResources(const QString& appTempPath, const QString& publishId);
+
+    // Writes the picture source to dest, re-encoded as dest's extension asks. Raises Error
+    // (entry 70) when source does not exist.
+    bool ConvertPicture(const QString& source, const QString& dest);
+    // ConvertPicture, raising Error (entry 95) when it fails.
+    void CopyPicture(const QString& source, const QString& dest);
+
+    std::unique_ptr<TAppResource> FappResource;
+
+private:
+    QString PrepareManifest(const QString& templateFolder) const;
+    void UpdateManifest(const QString& templateFolder, const QString& workFolder,
+                        const QString& publishId) const;
+    void SignPackage(const QString& archivePath) const;
+    void ReportProgress(const QString& text) const;
+
+    TPublishInfo fPublishInfo;
+    TGetStrProc FOnPublishMessage;
+    TDifferenceInfoPool FuserData;
+    QString fWorkFolder;
+};
+
+// The folder below the temporary folder that holds the work folders and the manifest copy.
+QString PublishTempFolder();
+
+} // namespace quarmel

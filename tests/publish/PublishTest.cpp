@@ -1,0 +1,235 @@
+#include "TestSupport.h"
+#include "lang/LangStrings.h"
+#include "model/XmlHelper.h"
+#include "publish/FindDifferencePublish.h"
+#include "settings/User.h"
+#include "tools/KeyTool.h"
+#include "util/AppUtils.h"
+#include "util/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <zip.h>
+
+using namespace quarmel;
+using quarmel::test::readFile;
+
+namespace {
+
+struct ProgramRun {
+    QString output;
+    int exitCode;
+};
+
+ProgramRun run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return {QString::fromUtf8(process.readAll()), process.exitCode()};
+}
+
+struct Entry {
+    QByteArray data;
+    int method;
+};
+
+// The entries of a ZIP archive by name.
+std::map<QString, Entry> readArchive(const QString& path) {
+    std::map<QString, Entry> entries;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        entries[QString::fromUtf8(stat.name)] = {data, stat.comp_method};
+    }
+    zip_close(archive);
+    return entries;
+}
+
+} // namespace
+
+// One key store for every publish of the test program.
+class Publishing : public quarmel::test::TempFolderTest {
+protected:
+    static void SetUpTestSuite() {
+        fKeys = new QTemporaryDir;
+        TKeyTool tool;
+        tool.SetKeyPath(fKeys->filePath("My Key.jks"));
+        tool.SetKeyPassword("s3cret pass");
+        tool.SetCreatorName("Test Maker");
+        tool.CreateKey();
+    }
+    static void TearDownTestSuite() { delete fKeys; }
+
+    void SetUp() override {
+        TUser& user = UserSettings();
+        user = TUser(path("UserConfig"));
+        user.totalTime = 90;
+        user.addedNumer = 3;
+        user.adUrl = "https://example.com/ad";
+        user.lng_Exit = "Quitter]]>";
+    }
+
+    QString picture(const QString& name, QSize size, const char* format) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(30, 120, 200));
+        image.setPixelColor(3, 4, Qt::yellow);
+        const QString file = path(name);
+        image.save(file, format);
+        return file;
+    }
+
+    TDifferenceInfo pair(const QString& caption, const QString& left, const QString& right) {
+        TDifferenceInfo p;
+        p.caption = caption;
+        p.image1 = left;
+        p.image2 = right;
+        return p;
+    }
+
+    void fill(TPublish& publisher, const QString& dest) {
+        TPublishInfo& info = publisher.publishInfo();
+        info.storeFile = fKeys->filePath("My Key.jks");
+        info.storePassword = "s3cret pass";
+        info.keyName = "my key";
+        info.keyPassword = "s3cret pass";
+        info.appName = "Spot \"it\" & more";
+        info.destPath = dest;
+        info.packagePrefix = "com.my company";
+        info.packageName = "spotit";
+        info.versionCode = 258;
+        info.versionName = "2.5";
+    }
+
+    static QTemporaryDir* fKeys;
+};
+
+QTemporaryDir* Publishing::fKeys = nullptr;
+
+TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
+    TDifferenceInfo first = pair("Kitchen <1>", picture("k1.jpg", {320, 240}, "JPEG"),
+                                 picture("k2.png", {320, 240}, "PNG"));
+    first.addDifference({120, 80, 40, 20});
+    first.addDifference({5, 6, 15, 26});
+    TDifferenceInfo second =
+        pair("Garden", picture("g1.gif", {200, 150}, "PNG"), picture("g2.png", {200, 150}, "PNG"));
+    TDifferenceInfoPool pool;
+    pool.put(&first);
+    pool.put(&second);
+    const TDifferenceInfo before = first;
+
+    QStringList progress;
+    TFindDifferencePublish publisher(pool, [&](const QString& line) { progress << line; });
+    const QString dest = path("out/new folder/Spot it.apk");
+    fill(publisher, dest);
+    ASSERT_EQ(publisher.PublishApplication(0, QString()), dest);
+    EXPECT_EQ(first, before);
+    EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
+    EXPECT_EQ(progress.size(), 6);
+
+    const ProgramRun verify =
+        run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
+    EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
+    const ProgramRun aligned = run("zipalign", {"-c", "-v", "4", dest});
+    EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
+    const ProgramRun badging = run("aapt", {"dump", "badging", dest});
+    EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
+                                        "versionName='2.5'"))
+        << badging.output.toStdString();
+    // aapt shows quotation marks with a backslash before them.
+    EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
+        << badging.output.toStdString();
+
+    const auto entries = readArchive(dest);
+    for (const char* stored :
+         {"assets/images.xml", "assets/language.xml", "assets/pairs1_image1.png", "assets/bg.ogg"})
+        EXPECT_EQ(entries.at(stored).method, ZIP_CM_STORE) << stored;
+    for (const char* deflated : {"classes.dex", "AndroidManifest.xml"})
+        EXPECT_EQ(entries.at(deflated).method, ZIP_CM_DEFLATE) << deflated;
+    EXPECT_EQ(entries.count("classes_reg.dex"), 0u);
+
+    const QImage left = QImage::fromData(entries.at("assets/pairs1_image1.png").data, "PNG");
+    EXPECT_EQ(left.size(), QSize(320, 240));
+    EXPECT_EQ(QImage::fromData(entries.at("assets/pairs2_image1.png").data, "PNG").size(),
+              QSize(200, 150));
+
+    const QByteArray images = entries.at("assets/images.xml").data;
+    EXPECT_TRUE(images.contains("<config><publishId><![CDATA[]]></publishId><adUrl><![CDATA[]]>"
+                                "</adUrl><totalTime><![CDATA[90]]></totalTime>"))
+        << images.data();
+    EXPECT_TRUE(images.contains("<imageAddNumber><![CDATA[3]]></imageAddNumber>"));
+    EXPECT_TRUE(images.contains(
+        "<pairs caption=\"Kitchen &lt;1>\" member1=\"pairs1_image1.png\" "
+        "member2=\"pairs1_image2.png\"><differences><difference left=\"40\" top=\"20\" "
+        "width=\"80\" height=\"60\"/><difference left=\"5\" top=\"6\" width=\"10\" "
+        "height=\"20\"/></differences></pairs><pairs caption=\"Garden\""))
+        << images.data();
+    const QByteArray language = entries.at("assets/language.xml").data;
+    EXPECT_TRUE(language.contains("<international><usedTime><![CDATA[]]></usedTime><exit>"
+                                  "<![CDATA[Quitter]]></exit>"))
+        << language.data();
+}
+
+TEST_F(Publishing, FailuresCarryTheirMessageAndKeepTheWorkFolder) {
+    TDifferenceInfo missing = pair("Empty", picture("a.png", {64, 64}, "PNG"), QString());
+    TDifferenceInfoPool pool;
+    pool.put(&missing);
+    TFindDifferencePublish publisher(pool);
+    const QString dest = path("out/game.apk");
+    fill(publisher, dest);
+    try {
+        publisher.PublishApplication(0, QString());
+        FAIL() << "published without a right picture";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), LangText(70, QString()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(publisher.workFolder()));
+    EXPECT_FALSE(QFileInfo::exists(dest));
+    DeleteFolderTree(publisher.workFolder());
+
+    // A wrong key password: the signer's own words reach the user.
+    missing.image2 = picture("b.png", {64, 64}, "PNG");
+    publisher.publishInfo().keyPassword = "wrong";
+    try {
+        publisher.PublishApplication(0, QString());
+        FAIL() << "signed with a wrong key password";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains("Exception") || error.message().contains("jarsigner"))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dest));
+    DeleteFolderTree(publisher.workFolder());
+}
+
+TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
+    const QString program = path("program/");
+    ASSERT_TRUE(CopyFolderTree(ProgramFolder() + "Resources", program + "Resources"));
+    const QString code = program + "Resources/ReraZerorazodoDuRaz/classes_reg.dex";
+    QByteArray bytes = readFile(code);
+    bytes[100] = static_cast<char>(bytes[100] ^ 1);
+    quarmel::test::writeFile(code, bytes);
+    const QString real = ProgramFolder();
+    SetProgramFolder(program);
+    TDifferenceInfoPool pool;
+    TFindDifferencePublish publisher(pool);
+    fill(publisher, path("out/game.apk"));
+    try {
+        publisher.PublishApplication(0, QString());
+        ADD_FAILURE() << "published from a damaged template";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), LangText(51));
+    }
+    SetProgramFolder(real);
+    EXPECT_TRUE(QDir(publisher.workFolder()).isEmpty());
+    DeleteFolderTree(publisher.workFolder());
+}

@@ -1,0 +1,156 @@
+#include "ToolTestSupport.h"
+#include "tools/JavaRuntime.h"
+#include "tools/ToolOutput.h"
+#include "util/AppUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace quarmel {
+namespace {
+
+using test::NewTestFolder;
+using test::ReadBytes;
+using test::RunProgram;
+
+test::ProgramRun Align(const QStringList& arguments) {
+    return RunProgram(ToolFolder() + QStringLiteral("zipalign"), arguments);
+}
+
+test::ProgramRun CheckWithAndroidsZipalign(const QString& archive) {
+    return RunProgram(QStringLiteral("zipalign"),
+                      {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("4"), archive});
+}
+
+// The same archive with a comment appended to its end record.
+QByteArray WithComment(QByteArray archive, const QByteArray& comment) {
+    const qsizetype end = archive.lastIndexOf(QByteArray::fromHex("504b0506"));
+    qToLittleEndian(quint16(comment.size()), archive.data() + end + 20);
+    return archive + comment;
+}
+
+class AlignerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = NewTestFolder(QStringLiteral("aligner"));
+        QDir().mkpath(folder + QStringLiteral("files/d"));
+        const int sizes[] = {1, 2, 3, 5, 77, 1001};
+        for (int size : sizes) {
+            const QString name = QStringLiteral("files/d/f%1.bin").arg(size);
+            test::WriteBytes(folder + name, QByteArray(size, char('a' + size % 26)));
+            files << name.mid(6);
+        }
+    }
+
+    // Aligns input into a new output and checks the output with Debian's zipalign, the
+    // content with the JDK's jar tool, and that the input stayed as it was.
+    void ExpectAlignedCopy(const QString& input) {
+        const QByteArray before = ReadBytes(input);
+        const QString output = folder + QStringLiteral("aligned.apk");
+        const test::ProgramRun run =
+            Align({QStringLiteral("-f"), QStringLiteral("-v"), QStringLiteral("4"), input, output});
+        EXPECT_TRUE(HasAlignerSuccess(run.output)) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(ReadBytes(input), before);
+
+        const test::ProgramRun check = CheckWithAndroidsZipalign(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        EXPECT_FALSE(check.output.contains(QStringLiteral("BAD")));
+        const auto listing = [](const QString& archive) {
+            return RunProgram(QStringLiteral("jar"), {QStringLiteral("tvf"), archive}).output;
+        };
+        EXPECT_EQ(listing(output), listing(input));
+        EXPECT_EQ(RunProgram(QStringLiteral("zipcmp"), {input, output}).exitCode, 0);
+
+        // Aligning an aligned archive changes nothing.
+        const QString again = folder + QStringLiteral("again.apk");
+        Align({QStringLiteral("-f"), QStringLiteral("4"), output, again});
+        EXPECT_EQ(ReadBytes(again), ReadBytes(output));
+    }
+
+    QString folder;
+    QStringList files;
+};
+
+TEST_F(AlignerTest, StoredEntriesAreAligned) {
+    const QString archive = folder + QStringLiteral("stored.zip");
+    test::MakeArchive(archive, folder + QStringLiteral("files"), files, true);
+    ASSERT_NE(CheckWithAndroidsZipalign(archive).exitCode, 0) << "the input should need aligning";
+    ExpectAlignedCopy(archive);
+}
+
+TEST_F(AlignerTest, CompressedEntriesWithDataDescriptorsAreCopied) {
+    const QString archive = folder + QStringLiteral("deflated.zip");
+    test::MakeArchive(archive, folder + QStringLiteral("files"), files, false);
+    ExpectAlignedCopy(archive);
+}
+
+TEST_F(AlignerTest, ArchiveCommentIsKept) {
+    const QString plain = folder + QStringLiteral("plain.zip");
+    test::MakeArchive(plain, folder + QStringLiteral("files"), files, true);
+    const QString commented = folder + QStringLiteral("commented.zip");
+    test::WriteBytes(commented, WithComment(ReadBytes(plain), "a comment"));
+    ExpectAlignedCopy(commented);
+    EXPECT_TRUE(ReadBytes(folder + QStringLiteral("aligned.apk")).endsWith("a comment"));
+}
+
+TEST_F(AlignerTest, AndroidPackageIsAligned) {
+    ExpectAlignedCopy(test::MakeTestPackage(folder + QStringLiteral("package/")).apk);
+}
+
+TEST_F(AlignerTest, RefusalsNeverDamageAFile) {
+    const QString archive = folder + QStringLiteral("stored.zip");
+    test::MakeArchive(archive, folder + QStringLiteral("files"), files, true);
+    const QByteArray original = ReadBytes(archive);
+    const QString garbage = folder + QStringLiteral("garbage.zip");
+    test::WriteBytes(garbage, original.left(original.size() - 30));
+    const QString existing = folder + QStringLiteral("existing.apk");
+
+    const struct {
+        const char* what;
+        QStringList arguments;
+    } cases[] = {
+        {"same file", {QStringLiteral("-f"), QStringLiteral("4"), archive, archive}},
+        {"same file by another path",
+         {QStringLiteral("-f"), QStringLiteral("4"), archive,
+          folder + QStringLiteral("files/../stored.zip")}},
+        {"output exists without -f", {QStringLiteral("4"), archive, existing}},
+        {"truncated input", {QStringLiteral("-f"), QStringLiteral("4"), garbage, existing}},
+        {"missing input",
+         {QStringLiteral("-f"), QStringLiteral("4"), archive + QStringLiteral("x"), existing}},
+        {"bad alignment", {QStringLiteral("-f"), QStringLiteral("four"), archive, existing}},
+        {"missing output folder",
+         {QStringLiteral("-f"), QStringLiteral("4"), archive,
+          folder + QStringLiteral("none/out.apk")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteBytes(existing, "keep me");
+        const test::ProgramRun run = Align(c.arguments);
+        EXPECT_FALSE(HasAlignerSuccess(run.output)) << run.output.toStdString();
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(ReadBytes(archive), original);
+        EXPECT_EQ(ReadBytes(existing), QByteArray("keep me"));
+        EXPECT_EQ(
+            QDir(folder).entryList({QStringLiteral("*.aligning-*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+    }
+}
+
+TEST_F(AlignerTest, CheckModeJudgesAlignment) {
+    const QString archive = folder + QStringLiteral("stored.zip");
+    test::MakeArchive(archive, folder + QStringLiteral("files"), files, true);
+    EXPECT_FALSE(
+        HasAlignerSuccess(Align({QStringLiteral("-c"), QStringLiteral("4"), archive}).output));
+    const QString aligned = folder + QStringLiteral("aligned.apk");
+    Align({QStringLiteral("4"), archive, aligned});
+    const test::ProgramRun check =
+        Align({QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("4"), aligned});
+    EXPECT_TRUE(HasAlignerSuccess(check.output)) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains(QStringLiteral("d/f3.bin (OK)")));
+}
+
+} // namespace
+} // namespace quarmel

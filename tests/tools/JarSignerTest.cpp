@@ -1,0 +1,195 @@
+#include "tools/JarSigner.h"
+
+#include "ToolTestSupport.h"
+#include "lang/LangStrings.h"
+#include "tools/JavaRuntime.h"
+#include "tools/KeyTool.h"
+#include "util/AppUtils.h"
+#include "util/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace quarmel {
+namespace {
+
+using test::NewTestFolder;
+using test::ReadBytes;
+using test::RunProgram;
+
+const QString kPassword = QStringLiteral("sign \"me\" 1");
+
+// A key store and a freshly built package per test.
+class SigningTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        store = new QString(NewTestFolder(QStringLiteral("signing-key")) +
+                            QStringLiteral("Signer.key"));
+        TKeyTool tool;
+        tool.SetKeyPath(*store);
+        tool.SetKeyPassword(kPassword);
+        tool.SetCreatorName(QStringLiteral("Signer"));
+        tool.CreateKey();
+    }
+    static void TearDownTestSuite() { delete store; }
+
+    void SetUp() override {
+        folder = NewTestFolder(QStringLiteral("signing"));
+        apk = test::MakeTestPackage(folder).apk;
+        dest = folder + QStringLiteral("out folder/My game.apk");
+        QDir().mkpath(folder + QStringLiteral("out folder"));
+    }
+
+    void Sign(const QString& storePassword = kPassword) {
+        TJarSigner().signApkFile(*store, storePassword, QStringLiteral("signer"), kPassword, apk,
+                                 dest);
+    }
+
+    // The message of the error Sign raises, empty when it raises none.
+    QString SignFailure(const QString& storePassword = kPassword) {
+        try {
+            Sign(storePassword);
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    static inline QString* store = nullptr;
+    QString folder;
+    QString apk;
+    QString dest;
+};
+
+TEST_F(SigningTest, SignedAlignedPackagePassesAndroidsChecks) {
+    Sign();
+    EXPECT_FALSE(QFile::exists(apk));
+    ASSERT_TRUE(QFile::exists(dest));
+
+    const test::ProgramRun align =
+        RunProgram(QStringLiteral("zipalign"),
+                   {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("4"), dest});
+    EXPECT_EQ(align.exitCode, 0) << align.output.toStdString();
+    EXPECT_TRUE(align.output.contains(QStringLiteral("assets/sub/b.bin (OK)")))
+        << align.output.toStdString();
+
+    const test::ProgramRun jar = RunProgram(
+        QStringLiteral("jarsigner"), {QStringLiteral("-verify"), QStringLiteral("-verbose"), dest});
+    EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
+    EXPECT_TRUE(jar.output.contains(QStringLiteral("jar verified.")));
+    EXPECT_TRUE(jar.output.contains(QStringLiteral("Digest algorithm: SHA-256")));
+    EXPECT_TRUE(jar.output.contains(QStringLiteral("Signature algorithm: SHA256withRSA")));
+
+    const test::ProgramRun apksigner = RunProgram(
+        QStringLiteral("apksigner"), {QStringLiteral("verify"), QStringLiteral("-v"), dest});
+    EXPECT_EQ(apksigner.exitCode, 0) << apksigner.output.toStdString();
+    EXPECT_TRUE(
+        apksigner.output.contains(QStringLiteral("Verified using v1 scheme (JAR signing): true")));
+}
+
+TEST_F(SigningTest, AnOlderDestinationIsReplaced) {
+    test::WriteBytes(dest, "older package");
+    Sign();
+    EXPECT_EQ(
+        RunProgram(QStringLiteral("zipalign"), {QStringLiteral("-c"), QStringLiteral("4"), dest})
+            .exitCode,
+        0);
+}
+
+TEST_F(SigningTest, MissingPackageRunsNothing) {
+    QFile::remove(apk);
+    test::WriteBytes(dest, "older package");
+    EXPECT_EQ(SignFailure(), QStringLiteral("File \"%1\" not exists.").arg(apk));
+    EXPECT_EQ(ReadBytes(dest), QByteArray("older package"));
+}
+
+TEST_F(SigningTest, WrongStorePasswordIsTheSignersFailure) {
+    const QByteArray before = ReadBytes(apk);
+    const QString message = SignFailure(QStringLiteral("wrong password"));
+    EXPECT_TRUE(message.contains(QStringLiteral("jarsigner"))) << message.toStdString();
+    EXPECT_EQ(ReadBytes(apk), before);
+    EXPECT_FALSE(QFile::exists(dest));
+}
+
+TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
+    dest = folder + QStringLiteral("no such folder/My game.apk");
+    const QString message = SignFailure();
+    EXPECT_TRUE(message.startsWith(LangText(102, apk, QString()).section(QLatin1Char('\n'), 0, 0)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(apk));
+    EXPECT_TRUE(message.contains(QStringLiteral("zipalign:")));
+    EXPECT_TRUE(QFile::exists(apk));
+}
+
+// Judging by output marks alone, with stand-in tools: "sh" runs the stand-in signer script,
+// and the stand-in zipalign copies its input.
+class OutputMarkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedPrefix = JavaCommandPrefix();
+        programFolder = NewTestFolder(QStringLiteral("stand-in"));
+        QDir().mkpath(programFolder + QStringLiteral("Tools"));
+        SetProgramFolder(programFolder);
+        JavaCommandPrefix() = QStringLiteral("sh ");
+        apk = programFolder + QStringLiteral("in.apk");
+        dest = programFolder + QStringLiteral("out.apk");
+        test::WriteBytes(apk, "package");
+    }
+    void TearDown() override {
+        JavaCommandPrefix() = savedPrefix;
+        SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
+    }
+
+    void StandIns(const QString& signerOutput, const QString& alignerOutput) {
+        const QString tools = programFolder + QStringLiteral("Tools/");
+        test::WriteBytes(tools + QStringLiteral("JarSigner.jar"),
+                         QStringLiteral("echo '%1'\n").arg(signerOutput).toUtf8());
+        const QString zipalign = tools + QStringLiteral("zipalign");
+        test::WriteBytes(
+            zipalign,
+            QStringLiteral("#!/bin/sh\ncp \"$4\" \"$5\"\necho '%1'\n").arg(alignerOutput).toUtf8());
+        QFile::setPermissions(zipalign, QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    QString savedPrefix;
+    QString programFolder;
+    QString apk;
+    QString dest;
+};
+
+TEST_F(OutputMarkTest, OutputMarksDecide) {
+    const struct {
+        const char* signer;
+        const char* aligner;
+        bool signingFails;
+        bool aligningFails;
+    } cases[] = {
+        {"Signed 3 entries.", "Verification succesful", false, false},
+        {"jarsigner: unable to sign", "Verification succesful", true, false},
+        {"java.lang.NoClassDefFoundError: SomeException", "Verification succesful", true, false},
+        {"Signed 3 entries.", "Verification successful", false, true},
+        {"Signed 3 entries.", "", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signer) + " / " + c.aligner);
+        test::WriteBytes(apk, "package");
+        QFile::remove(dest);
+        StandIns(QString::fromUtf8(c.signer), QString::fromUtf8(c.aligner));
+        try {
+            TJarSigner().signApkFile(QStringLiteral("s.key"), QStringLiteral("p"),
+                                     QStringLiteral("k"), QStringLiteral("p"), apk, dest);
+            EXPECT_FALSE(c.signingFails || c.aligningFails);
+            EXPECT_FALSE(QFile::exists(apk));
+        } catch (const Error& error) {
+            EXPECT_TRUE(c.signingFails || c.aligningFails);
+            EXPECT_TRUE(
+                error.message().contains(QString::fromUtf8(c.signingFails ? c.signer : c.aligner)));
+            EXPECT_TRUE(QFile::exists(apk));
+            EXPECT_EQ(QFile::exists(dest), !c.signingFails);
+        }
+    }
+}
+
+} // namespace
+} // namespace quarmel

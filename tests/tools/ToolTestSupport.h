@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace quarmel::test {
+
+// What a program printed (standard output and error merged) and how it ended.
+struct ProgramRun {
+    QString output;
+    int exitCode = -1;
+};
+
+// Runs a program of the system (aapt, zipalign, jarsigner...) directly, without a shell.
+ProgramRun RunProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder = {});
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// A compiled Android manifest and a package built from it with Debian's aapt.
+struct TestPackage {
+    QString apk;      // package holding AndroidManifest.xml, resources.arsc and assets/
+    QString manifest; // folder holding the compiled AndroidManifest.xml alone
+};
+
+// Builds a package for Android 5 and later in folder: the manifest names package
+// "com.example.placeholder", version "0.0.0", label "Placeholder app name" and meta-data
+// "publisher-placeholder"; assets of odd sizes are stored uncompressed.
+TestPackage MakeTestPackage(const QString& folder);
+
+// Puts files of folder into a new ZIP archive with the JDK's jar tool; stored = no compression.
+void MakeArchive(const QString& archive, const QString& folder, const QStringList& files,
+                 bool stored);
+
+// The folder the whole test program writes into (also HOME and the Documents folder).
+QString TestRoot();
+// A fresh empty sub-folder of TestRoot, ending in a separator.
+QString NewTestFolder(const QString& name);
+
+} // namespace quarmel::test
