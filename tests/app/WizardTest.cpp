@@ -63,13 +63,19 @@ void next(const TfrmPublish& wizard) {
     btnNext->click();
 }
 
-// Records the links the wizard opens instead of letting the desktop open them.
+// Records the links of a scheme the wizard opens instead of letting the desktop open them.
 class TLinkCatcher : public QObject {
     Q_OBJECT
 public:
-    TLinkCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    explicit TLinkCatcher(const QString& scheme)
+        : fScheme(scheme) {
+        QDesktopServices::setUrlHandler(fScheme, this, "open");
+    }
+    ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(fScheme); }
     QStringList opened;
+
+private:
+    QString fScheme;
 
 public slots:
     void open(const QUrl& url) { opened << url.toString(); }
@@ -175,6 +181,17 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         EXPECT_EQ(button(wizard, "lblOpenFolder")->text(), LangText(56, path("out/")));
         EXPECT_FALSE(button(wizard, "btnCancel")->isEnabled());
         EXPECT_TRUE(child<QLabel>(wizard, "lblProgress")->text().isEmpty());
+        TLinkCatcher files(QStringLiteral("file"));
+        for (const char* link :
+             {"lblOpenFolder", "lblOpenMarket", "lblTestSuggest", "lblHowToBuild"})
+            button(wizard, link)->click();
+        const QStringList documents = {path("out/"), ProgramFolder() + LangText(57),
+                                       ProgramFolder() + LangText(58),
+                                       ProgramFolder() + LangText(62)};
+        QStringList urls;
+        for (const QString& document : documents)
+            urls << QUrl::fromLocalFile(document).toString();
+        EXPECT_EQ(files.opened.join(u'\n'), urls.join(u'\n'));
         button(wizard, "btnFinish")->click();
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
     }
@@ -250,23 +267,61 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
 }
 
-TEST_F(Wizard, AJavaRuntimeThatCannotRunTheToolsClosesTheWizardWithAPointerToANewOne) {
+TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
+    struct Case {
+        const char* output; // what the Java runtime prints for the key tool
+        QString message;
+        QStringList links;
+        bool closed;
+    };
+    const QString store = path("keys/default.key");
+    const std::vector<Case> cases = {
+        {"Exception in thread \"main\" java.lang.UnsupportedClassVersionError: KeyTool",
+         LangText(59),
+         {LangText(60)},
+         true},
+        {"keytool error: java.io.IOException: disk full",
+         LangText(103, QStringLiteral("keytool error: java.io.IOException: disk full\n")),
+         {},
+         false},
+        // A runtime that fails without the mark the key tool looks for.
+        {"Error: LinkageError occurred while loading main class KeyTool",
+         LangText(103, LangText(162, store)),
+         {},
+         false},
+    };
+    // The real runtime comes back however the test ends.
+    struct TPrefixRestore {
+        QString saved = JavaCommandPrefix();
+        ~TPrefixRestore() { JavaCommandPrefix() = saved; }
+    } restore;
     const QString fakeJava = path("java");
-    quarmel::test::writeFile(fakeJava, "#!/bin/sh\necho 'Exception in thread \"main\" "
-                                       "java.lang.UnsupportedClassVersionError: KeyTool'\n");
-    QFile::setPermissions(fakeJava, QFile::ReadOwner | QFile::ExeOwner);
-    const QString realPrefix = JavaCommandPrefix();
-    JavaCommandPrefix() = QuoteArgument(fakeJava) + QStringLiteral(" -jar ");
-    TLinkCatcher links;
+    for (const Case& c : cases) {
+        quarmel::test::writeFile(fakeJava, QByteArray("#!/bin/sh\necho '") + c.output + "'\n");
+        QFile::setPermissions(fakeJava, QFile::ReadOwner | QFile::ExeOwner);
+        JavaCommandPrefix() = QuoteArgument(fakeJava) + QStringLiteral(" -jar ");
+        TLinkCatcher links(QStringLiteral("https"));
+        fPrompter->asked.clear();
 
-    Run run(fPool);
-    next(run.wizard);
-    next(run.wizard);
-    JavaCommandPrefix() = realPrefix;
-    EXPECT_EQ(fPrompter->asked, QStringList{LangText(59)});
-    EXPECT_EQ(links.opened, QStringList{LangText(60)});
-    EXPECT_FALSE(run.wizard.isVisible());
-    EXPECT_EQ(run.wizard.result(), QDialog::Rejected);
+        Run run(fPool);
+        next(run.wizard);
+        next(run.wizard);
+        EXPECT_EQ(fPrompter->asked.join(u'\n'), c.message) << c.output;
+        EXPECT_EQ(links.opened, c.links) << c.output;
+        EXPECT_EQ(run.wizard.isVisible(), !c.closed) << c.output;
+        EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey) << c.output;
+        EXPECT_TRUE(UserSettings().keyStorePath.isEmpty()) << c.output;
+    }
+}
+
+TEST_F(Wizard, WithoutAdvertisingOnOfferNoAdvertisingIsEmbedded) {
+    UserSettings().applicationType = 1;
+    TfrmPublish wizard;
+    wizard.setAdAds(false);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_TRUE(child<QCheckBox>(wizard, "chkEmbedAd")->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isChecked());
 }
 
 namespace {
