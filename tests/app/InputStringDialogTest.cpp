@@ -12,6 +12,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using quarmel::test::TPrompterScope;
+
 using quarmel::TfrmInputString;
 using quarmel::TStringType;
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using quarmel::test::TPrompterScope;
+
 namespace {
 
 using Installer = void (*)(QLineEdit&);

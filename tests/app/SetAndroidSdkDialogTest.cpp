@@ -17,6 +17,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using quarmel::test::TPrompterScope;
+
 using quarmel::TfrmSetAndroidSDK;
 using quarmel::UserSettings;
 

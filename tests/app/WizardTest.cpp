@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
-using quarmel::test::ScopedPrompter;
+using quarmel::test::TPrompterScope;
 
 namespace {
 
@@ -122,7 +122,7 @@ protected:
 
     TDifferenceInfo fPair;
     TDifferenceInfoPool fPool;
-    ScopedPrompter fPrompter;
+    TPrompterScope fPrompter;
 };
 
 TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTime) {
@@ -157,7 +157,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         edit(wizard, "edtO")->setText("Test Games");
         next(wizard);
         ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign)
-            << fPrompter->asked.join('\n').toStdString();
+            << fPrompter->asked().join('\n').toStdString();
         EXPECT_TRUE(QFileInfo(store).isFile());
         EXPECT_EQ(UserSettings().keyStorePath, store);
         EXPECT_EQ(UserSettings().newKeyStorePath, store);
@@ -176,7 +176,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         edit(wizard, "edtAdmobPublish")->setText("pub-123");
         next(wizard);
         ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
-            << fPrompter->asked.join('\n').toStdString();
+            << fPrompter->asked().join('\n').toStdString();
         EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(), LangText(55, "Spot It.apk"));
         EXPECT_EQ(button(wizard, "lblOpenFolder")->text(), LangText(56, path("out/")));
         EXPECT_FALSE(button(wizard, "btnCancel")->isEnabled());
@@ -223,9 +223,10 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes};
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
-    EXPECT_EQ(fPrompter->asked, QStringList{LangText(45, dest)});
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(45, dest)});
     next(wizard);
-    ASSERT_EQ(wizard.page(), TWizardPage::SignResult) << fPrompter->asked.join('\n').toStdString();
+    ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+        << fPrompter->asked().join('\n').toStdString();
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
 }
 
@@ -244,7 +245,8 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     TfrmPublish& wizard = run.wizard;
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
-    EXPECT_EQ(fPrompter->asked, QStringList{LangText(52)});
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(52)});
+    EXPECT_EQ(fPrompter->messages.at(0).icon, QMessageBox::Critical);
     EXPECT_EQ(UserSettings().keyStorePassword, "wrong pass");
 
     edit(wizard, "edtPassword")->setText("store pass");
@@ -255,7 +257,7 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     edit(wizard, "edtKeyPassword")->setText("not it");
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKey);
-    EXPECT_EQ(fPrompter->asked.size(), 2);
+    EXPECT_EQ(fPrompter->messages.size(), 2);
     edit(wizard, "edtKeyPassword")->setText("store pass");
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
@@ -301,12 +303,12 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
         QFile::setPermissions(fakeJava, QFile::ReadOwner | QFile::ExeOwner);
         JavaCommandPrefix() = QuoteArgument(fakeJava) + QStringLiteral(" -jar ");
         TLinkCatcher links(QStringLiteral("https"));
-        fPrompter->asked.clear();
+        fPrompter->messages.clear();
 
         Run run(fPool);
         next(run.wizard);
         next(run.wizard);
-        EXPECT_EQ(fPrompter->asked.join(u'\n'), c.message) << c.output;
+        EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message) << c.output;
         EXPECT_EQ(links.opened, c.links) << c.output;
         EXPECT_EQ(run.wizard.isVisible(), !c.closed) << c.output;
         EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey) << c.output;

@@ -31,7 +31,7 @@ QLabel* label(const QString& text, const char* name, QWidget* parent, QPoint at)
 } // namespace
 
 QString MakerHomePage() {
-    return QStringLiteral("https://www.kitzo.com/");
+    return QStringLiteral("https://quarmel.kitzo.example/");
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent)
