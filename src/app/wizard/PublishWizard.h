@@ -1,0 +1,159 @@
+#pragma once
+
+#include "publish/Publish.h"
+#include "tools/KeyTool.h"
+#include "wizard/WizardRules.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+
+namespace quarmel {
+
+// The publish wizard: settles the key store and key, the application's name, destination,
+// package, version and advertising, runs the publisher and shows where the package went.
+// It reads its defaults from UserSettings() when first shown and stores the choices there.
+class TfrmPublish : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPublish(QWidget* parent = nullptr);
+    ~TfrmPublish() override;
+
+    // The publisher Next runs on the CreateAndSign page; not owned. Set before showing.
+    TPublish* publisher() const { return Fpublisher; }
+    void setPublisher(TPublish* value) { Fpublisher = value; }
+    // Whether the advertising choices are offered (they are hidden otherwise, and no
+    // advertising is embedded). Set before showing.
+    bool adAds() const { return FadAds; }
+    void setAdAds(bool value) { FadAds = value; }
+    // A progress handler to create the publisher with: the wizard shows each step's line
+    // while the package is built.
+    TGetStrProc progressHandler();
+
+    TWizardPage page() const;
+    // True while a Next step runs; the buttons stay disabled and closing is refused meanwhile.
+    bool busy() const { return fBusy; }
+
+public slots:
+    // Cancel and the close box; refused while a step runs.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class TBusyStep;
+
+    QWidget* createTopPanel();
+    QWidget* createSelectKeystorePage();
+    QWidget* createSelectKeyPage();
+    QWidget* createNewKeyPage();
+    QWidget* createCreateAndSignPage();
+    QWidget* createSignResultPage();
+    QWidget* createButtonBar();
+    void connectHandlers();
+
+    void loadSettings();
+    TWizardFields fields() const;
+    void UpdateButtons();
+    void UpdateInformation();
+    void UpdateAdControls();
+    void showPage(TWizardPage page);
+    void setBusy(bool busy);
+    void ShowProgress(const QString& line);
+    QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons);
+
+    void btnNextClick();
+    void btnBackClick();
+    void runNextStep();
+    void openExistingStore(const QString& location, const QString& password);
+    void prepareNewKey();
+    void chooseKey(const QString& location, const QString& password);
+    void createKeyStore();
+    void publishApplication();
+    void AcceptKey(const QString& store, const QString& storePassword, const QString& alias,
+                   const QString& keyPassword);
+    void ShowWrongPassword();
+    void ShowKeyToolError(const QString& message);
+    void clickNextIfEnabled();
+    void edtMagazineNameChange();
+    void rbStoreChoiceClick();
+    void btnSelLocationClick();
+    void btnSelNewLocationClick();
+    void btnBrowseClick();
+
+    TKeyTool fKeytool;
+    QString fStoreName;
+    QString fStorePass;
+    QString fKeyName;
+    QString fKeyPass;
+    TPublish* Fpublisher = nullptr;
+    bool FadAds = true;
+    bool fBusy = false;
+    bool fOpened = false;
+
+    QStackedWidget* pgcWizard = nullptr;
+    QLabel* imgError = nullptr;
+    QLabel* lblInformation = nullptr;
+    QPushButton* lblHowToBuild = nullptr;
+    QLabel* lblProgress = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnFinish = nullptr;
+    QPushButton* btnCancel = nullptr;
+    // SelectKeystore
+    QRadioButton* rbUseExistsStore = nullptr;
+    QRadioButton* rbCreateNewStore = nullptr;
+    QLabel* lblSelectKey = nullptr;
+    QLineEdit* edtLocation = nullptr;
+    QPushButton* btnSelLocation = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    // SelectKey
+    QComboBox* cbbSelectKey = nullptr;
+    QLineEdit* edtKeyPassword = nullptr;
+    // NewKey
+    QLineEdit* edtNewLocation = nullptr;
+    QPushButton* btnSelNewLocation = nullptr;
+    QLineEdit* edtNewPassword = nullptr;
+    QLineEdit* edtNewConfirm = nullptr;
+    QCheckBox* chkShowPswd = nullptr;
+    QLineEdit* edtVaidity = nullptr;
+    QLineEdit* edtCN = nullptr;
+    QLineEdit* edtOU = nullptr;
+    QLineEdit* edtO = nullptr;
+    QLineEdit* edtL = nullptr;
+    QLineEdit* edtST = nullptr;
+    QLineEdit* edtC = nullptr;
+    // CreateAndSign
+    QLineEdit* edtMagazineName = nullptr;
+    QLineEdit* edtDestPath = nullptr;
+    QPushButton* btnBrowse = nullptr;
+    QLineEdit* edtPackagePrefix = nullptr;
+    QLineEdit* edtPackageName = nullptr;
+    QSpinBox* udVersionCode = nullptr;
+    QLineEdit* edtVersionName = nullptr;
+    QCheckBox* chkEmbedAd = nullptr;
+    QGroupBox* grpAdCompany = nullptr;
+    QRadioButton* rbAdmob = nullptr;
+    QLabel* lblAdmobPublish = nullptr;
+    QLineEdit* edtAdmobPublish = nullptr;
+    // SignResult
+    QLabel* lblSuccess = nullptr;
+    QPushButton* lblOpenFolder = nullptr;
+    QPushButton* lblOpenMarket = nullptr;
+    QPushButton* lblTestSuggest = nullptr;
+};
+
+} // namespace quarmel

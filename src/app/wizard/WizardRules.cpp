@@ -1,0 +1,227 @@
+#include "wizard/WizardRules.h"
+
+#include "util/AppUtils.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace quarmel {
+
+namespace {
+
+// Entries of the string table the rules of this file name.
+enum Entry {
+    NoStoreChosen = 36,
+    NoStoreThere = 37,
+    NewStoreExists = 38,
+    NoPassword = 39,
+    ShortPassword = 40,
+    PasswordsDiffer = 41,
+    NoKeyPassword = 42,
+    NoDestination = 44,
+    NoValidity = 46,
+    ShortValidity = 47,
+    NoOwnerName = 48,
+    NoKeyChosen = 49,
+    NoPublisherId = 63,
+    NoVersionName = 65,
+    BlankInPackage = 67,
+    BadPackagePrefix = 68,
+    NoPackagePrefix = 69,
+    DigitInPrefix = 83,
+    NoAppName = 90,
+    NoPackageName = 91,
+    NameStartsWithDigit = 94,
+    DestinationNotPlain = 112,
+    NotAnAndroidPackage = 160,
+};
+
+// The information line: Set puts its entry in place of an earlier one, Fill only into an
+// empty line.
+class TInformationLine {
+public:
+    void set(bool condition, int entry) {
+        if (condition)
+            fEntry = entry;
+    }
+    void fill(bool condition, int entry) {
+        if (condition && fEntry == 0)
+            fEntry = entry;
+    }
+    int entry() const { return fEntry; }
+
+private:
+    int fEntry = 0;
+};
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool hasBlank(const QString& text) {
+    return text.contains(u' ');
+}
+
+// The validity field read as a whole number of years, 0 when unreadable.
+std::int32_t validityYears(const QString& text) {
+    std::int32_t years = 0;
+    return ParseInt32(text, &years) ? years : 0;
+}
+
+bool isFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+QString fullPackage(const TWizardFields& fields) {
+    return fields.packagePrefix + u'.' + fields.packageName;
+}
+
+bool publisherIdMissing(const TWizardFields& fields) {
+    return fields.embedAd && fields.admob && fields.admobPublishId.isEmpty();
+}
+
+int selectKeystoreInformation(const TWizardFields& fields) {
+    if (!fields.useExistingStore)
+        return 0;
+    if (fields.location.isEmpty())
+        return NoStoreChosen;
+    TInformationLine line;
+    line.set(!isFile(fields.location), NoStoreThere);
+    line.fill(fields.password.isEmpty(), NoPassword);
+    return line.entry();
+}
+
+int selectKeyInformation(const TWizardFields& fields) {
+    TInformationLine line;
+    line.set(fields.selectedKey.isEmpty(), NoKeyChosen);
+    line.set(fields.keyPassword.isEmpty(), NoKeyPassword);
+    return line.entry();
+}
+
+bool allEmpty(const QStringList& texts) {
+    return std::all_of(texts.begin(), texts.end(), [](const QString& t) { return t.isEmpty(); });
+}
+
+int newKeyInformation(const TWizardFields& fields) {
+    TInformationLine line;
+    line.set(fields.newLocation.isEmpty(), NoStoreChosen);
+    line.set(QFileInfo::exists(fields.newLocation), NewStoreExists);
+    line.fill(fields.newPassword.isEmpty(), NoPassword);
+    line.fill(fields.newPassword.size() < MinPasswordLength, ShortPassword);
+    line.fill(fields.newPassword != fields.newConfirm, PasswordsDiffer);
+    line.fill(fields.validity.isEmpty(), NoValidity);
+    line.fill(validityYears(fields.validity) < MinValidityYears, ShortValidity);
+    line.fill(allEmpty(fields.ownerNames), NoOwnerName);
+    return line.entry();
+}
+
+int createAndSignInformation(const TWizardFields& fields) {
+    TInformationLine line;
+    line.set(fields.destPath.isEmpty(), NoDestination);
+    line.fill(!fields.destPath.isEmpty() && !IsValidPathText(fields.destPath), DestinationNotPlain);
+    line.fill(fields.appName.isEmpty(), NoAppName);
+    line.fill(fields.packagePrefix.isEmpty(), NoPackagePrefix);
+    line.fill(hasBlank(fields.packagePrefix), BlankInPackage);
+    line.fill(!IsValidPackagePrefix(fields.packagePrefix), BadPackagePrefix);
+    line.fill(ContainsDigit(fields.packagePrefix), DigitInPrefix);
+    line.fill(fields.packageName.isEmpty(), NoPackageName);
+    line.fill(hasBlank(fields.packageName), BlankInPackage);
+    line.fill(StartsWithDigit(fields.packageName), NameStartsWithDigit);
+    line.fill(!IsValidAndroidPackage(fullPackage(fields)), NotAnAndroidPackage);
+    line.fill(fields.versionName.isEmpty(), NoVersionName);
+    line.fill(publisherIdMissing(fields), NoPublisherId);
+    return line.entry();
+}
+
+bool selectKeystoreNext(const TWizardFields& fields) {
+    return !fields.useExistingStore ||
+           (isFile(fields.location) && fields.password.size() >= MinPasswordLength);
+}
+
+bool newKeyNext(const TWizardFields& fields) {
+    return !fields.newLocation.isEmpty() && !QFileInfo::exists(fields.newLocation) &&
+           fields.newPassword.size() >= MinPasswordLength &&
+           fields.newConfirm.size() >= MinPasswordLength &&
+           fields.newPassword == fields.newConfirm &&
+           validityYears(fields.validity) >= MinValidityYears && !allEmpty(fields.ownerNames);
+}
+
+bool createAndSignNext(const TWizardFields& fields) {
+    return !fields.destPath.isEmpty() && IsValidPathText(fields.destPath) &&
+           !hasBlank(fields.packagePrefix) && IsValidPackagePrefix(fields.packagePrefix) &&
+           !ContainsDigit(fields.packagePrefix) && !fields.packageName.isEmpty() &&
+           !hasBlank(fields.packageName) && !StartsWithDigit(fields.packageName) &&
+           IsValidAndroidPackage(fullPackage(fields)) && !fields.appName.isEmpty() &&
+           !fields.versionName.isEmpty() && !publisherIdMissing(fields);
+}
+
+} // namespace
+
+int WizardInformation(TWizardPage page, const TWizardFields& fields) {
+    switch (page) {
+    case TWizardPage::SelectKeystore:
+        return selectKeystoreInformation(fields);
+    case TWizardPage::SelectKey:
+        return selectKeyInformation(fields);
+    case TWizardPage::NewKey:
+        return newKeyInformation(fields);
+    case TWizardPage::CreateAndSign:
+        return createAndSignInformation(fields);
+    case TWizardPage::SignResult:
+        break;
+    }
+    return 0;
+}
+
+TWizardButtons WizardButtons(TWizardPage page, const TWizardFields& fields) {
+    TWizardButtons buttons;
+    buttons.back = page != TWizardPage::SelectKeystore && page != TWizardPage::SignResult;
+    buttons.cancel = page != TWizardPage::SignResult;
+    switch (page) {
+    case TWizardPage::SelectKeystore:
+        buttons.next = selectKeystoreNext(fields);
+        break;
+    case TWizardPage::SelectKey:
+        buttons.next = !fields.keyPassword.isEmpty();
+        break;
+    case TWizardPage::NewKey:
+        buttons.next = newKeyNext(fields);
+        break;
+    case TWizardPage::CreateAndSign:
+        buttons.next = createAndSignNext(fields);
+        break;
+    case TWizardPage::SignResult:
+        buttons.finish = true;
+        break;
+    }
+    return buttons;
+}
+
+bool IsValidPackagePrefix(const QString& text) {
+    const QStringList parts = text.split(u'.');
+    return parts.size() == 3 &&
+           std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p.isEmpty(); });
+}
+
+bool ContainsDigit(const QString& text) {
+    return std::any_of(text.begin(), text.end(), isDigit);
+}
+
+bool StartsWithDigit(const QString& text) {
+    return !text.isEmpty() && isDigit(text.front());
+}
+
+bool IsValidAndroidPackage(const QString& text) {
+    const QStringList parts = text.split(u'.');
+    return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+        return !part.isEmpty() && isAsciiLetter(part.front()) &&
+               std::all_of(part.begin(), part.end(),
+                           [](QChar c) { return isAsciiLetter(c) || isDigit(c) || c == u'_'; });
+    });
+}
+
+} // namespace quarmel

@@ -1,0 +1,441 @@
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "lang/LangStrings.h"
+#include "publish/FindDifferencePublish.h"
+#include "settings/User.h"
+#include "tools/JavaRuntime.h"
+#include "tools/KeyTool.h"
+#include "util/AppUtils.h"
+#include "wizard/PublishWizard.h"
+#include "wizard/WizardRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quarmel;
+using quarmel::test::TPrompterScope;
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return process.exitCode() == 0 ? QStringLiteral("ok") : QString::fromUtf8(process.readAll());
+}
+
+template <typename T> T* child(const QWidget& wizard, const char* name) {
+    T* found = wizard.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QLineEdit* edit(const QWidget& wizard, const char* name) {
+    return child<QLineEdit>(wizard, name);
+}
+
+QPushButton* button(const QWidget& wizard, const char* name) {
+    return child<QPushButton>(wizard, name);
+}
+
+QString information(const QWidget& wizard) {
+    return child<QLabel>(wizard, "lblInformation")->text();
+}
+
+void next(const TfrmPublish& wizard) {
+    QPushButton* btnNext = button(wizard, "btnNext");
+    ASSERT_TRUE(btnNext->isEnabled()) << information(wizard).toStdString();
+    btnNext->click();
+}
+
+// Records the links of a scheme the wizard opens instead of letting the desktop open them.
+class TLinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit TLinkCatcher(const QString& scheme)
+        : fScheme(scheme) {
+        QDesktopServices::setUrlHandler(fScheme, this, "open");
+    }
+    ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(fScheme); }
+    QStringList opened;
+
+private:
+    QString fScheme;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+} // namespace
+
+// Each test starts from fresh settings whose key and package folders lie in its own folder.
+class Wizard : public quarmel::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        UserSettings() = TUser(path("UserConfig"));
+        QDir().mkpath(path("out"));
+        UserSettings().apkPath = path("out/last.apk");
+        UserSettings().newKeyStorePath = path("keys/last.key");
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(QColor(40, 160, 90));
+        picture.save(path("left.png"));
+        picture.setPixelColor(10, 10, Qt::red);
+        picture.save(path("right.png"));
+        fPair.caption = QStringLiteral("Meadow");
+        fPair.image1 = path("left.png");
+        fPair.image2 = path("right.png");
+        fPair.addDifference({5, 5, 20, 20});
+        fPool.put(&fPair);
+    }
+
+    // A wizard shown on the screen, publishing the test's pair.
+    struct Run {
+        explicit Run(const TDifferenceInfoPool& pool, std::function<void(TfrmPublish&)> onLine = {})
+            : publisher(pool, [this, onLine](const QString& line) {
+                wizard.progressHandler()(line);
+                if (onLine)
+                    onLine(wizard);
+            }) {
+            wizard.setPublisher(&publisher);
+            wizard.setAdAds(true);
+            wizard.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+        }
+        TfrmPublish wizard;
+        TFindDifferencePublish publisher;
+    };
+
+    TDifferenceInfo fPair;
+    TDifferenceInfoPool fPool;
+    TPrompterScope fPrompter;
+};
+
+TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTime) {
+    const QString store = path("store/Game Key.key");
+    const QString dest = path("out/Spot It.apk");
+    QStringList steps;
+    bool buttonsDuringSteps = false;
+    {
+        Run run(fPool, [&](TfrmPublish& wizard) {
+            steps << child<QLabel>(wizard, "lblProgress")->text();
+            for (const char* name : {"btnBack", "btnNext", "btnFinish", "btnCancel"})
+                buttonsDuringSteps |= button(wizard, name)->isEnabled();
+        });
+        TfrmPublish& wizard = run.wizard;
+        EXPECT_EQ(wizard.windowTitle(), LangText(50, QStringLiteral("New game")));
+        // No store anywhere: the new-store choice, the existing-store controls disabled.
+        EXPECT_TRUE(child<QRadioButton>(wizard, "rbCreateNewStore")->isChecked());
+        EXPECT_FALSE(edit(wizard, "edtLocation")->isEnabled());
+        EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.apk"));
+
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::NewKey);
+        EXPECT_EQ(edit(wizard, "edtNewLocation")->text(), path("keys/default.key"));
+        EXPECT_EQ(edit(wizard, "edtNewPassword")->text(), "808642");
+        EXPECT_EQ(edit(wizard, "edtNewConfirm")->text(), "808642");
+        EXPECT_EQ(edit(wizard, "edtCN")->text(), "kitzo");
+        EXPECT_EQ(edit(wizard, "edtVaidity")->text(), "25");
+        edit(wizard, "edtNewLocation")->setText(store);
+        edit(wizard, "edtNewPassword")->setText("s3cret!");
+        EXPECT_EQ(information(wizard), LangText(41));
+        edit(wizard, "edtNewConfirm")->setText("s3cret!");
+        edit(wizard, "edtO")->setText("Test Games");
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign)
+            << fPrompter->asked().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo(store).isFile());
+        EXPECT_EQ(UserSettings().keyStorePath, store);
+        EXPECT_EQ(UserSettings().newKeyStorePath, store);
+
+        // The destination follows the app name only while the page is valid.
+        EXPECT_EQ(information(wizard), LangText(91));
+        edit(wizard, "edtMagazineName")->setText("Spot It");
+        EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.apk"));
+        edit(wizard, "edtPackageName")->setText("spotit");
+        QTest::keyClick(edit(wizard, "edtMagazineName"), Qt::Key_Backspace);
+        QTest::keyClick(edit(wizard, "edtMagazineName"), Qt::Key_T);
+        EXPECT_EQ(edit(wizard, "edtDestPath")->text(), dest);
+        child<QSpinBox>(wizard, "udVersionCode")->setValue(3);
+        edit(wizard, "edtVersionName")->setText("1.3");
+        EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isChecked());
+        edit(wizard, "edtAdmobPublish")->setText("pub-123");
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+            << fPrompter->asked().join('\n').toStdString();
+        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(), LangText(55, "Spot It.apk"));
+        EXPECT_EQ(button(wizard, "lblOpenFolder")->text(), LangText(56, path("out/")));
+        EXPECT_FALSE(button(wizard, "btnCancel")->isEnabled());
+        EXPECT_TRUE(child<QLabel>(wizard, "lblProgress")->text().isEmpty());
+        TLinkCatcher files(QStringLiteral("file"));
+        for (const char* link :
+             {"lblOpenFolder", "lblOpenMarket", "lblTestSuggest", "lblHowToBuild"})
+            button(wizard, link)->click();
+        const QStringList documents = {path("out/"), ProgramFolder() + LangText(57),
+                                       ProgramFolder() + LangText(58),
+                                       ProgramFolder() + LangText(62)};
+        QStringList urls;
+        for (const QString& document : documents)
+            urls << QUrl::fromLocalFile(document).toString();
+        EXPECT_EQ(files.opened.join(u'\n'), urls.join(u'\n'));
+        button(wizard, "btnFinish")->click();
+        EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(steps.size(), 6);
+    EXPECT_EQ(steps.value(0), LangText(113));
+    EXPECT_FALSE(buttonsDuringSteps);
+    EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
+    const TUser& user = UserSettings();
+    EXPECT_EQ(user.apkPath, dest);
+    EXPECT_EQ(user.ApplicationName, "Spot It");
+    EXPECT_EQ(user.packageName, "spotit");
+    EXPECT_EQ(user.PackagePrefix, "com.kitzo.finddifference");
+    EXPECT_EQ(user.VersionCode, 3);
+    EXPECT_EQ(user.VersionName, "1.3");
+    EXPECT_EQ(user.applicationType, 0);
+    EXPECT_EQ(user.admobPublishId, "pub-123");
+
+    // Next time the store is offered; its one key is named like it and shares its password.
+    Run again(fPool);
+    TfrmPublish& wizard = again.wizard;
+    EXPECT_TRUE(child<QRadioButton>(wizard, "rbUseExistsStore")->isChecked());
+    EXPECT_EQ(edit(wizard, "edtLocation")->text(), store);
+    EXPECT_EQ(edit(wizard, "edtDestPath")->text(), dest);
+    edit(wizard, "edtPassword")->setText("s3cret!");
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_EQ(UserSettings().keyStorePassword, "s3cret!");
+    edit(wizard, "edtVersionName")->setText("1.4");
+    fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes};
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(45, dest)});
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+        << fPrompter->asked().join('\n').toStdString();
+    EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
+}
+
+TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
+    // A store whose key is not named like the store's file.
+    TKeyTool tool;
+    tool.SetKeyPath(path("Team.key"));
+    tool.SetKeyPassword("store pass");
+    tool.SetCreatorName("Tester");
+    tool.CreateKey();
+    ASSERT_TRUE(QFile::rename(path("Team.key"), path("Shared.key")));
+    UserSettings().keyStorePath = path("Shared.key");
+    UserSettings().keyStorePassword = "wrong pass";
+
+    Run run(fPool);
+    TfrmPublish& wizard = run.wizard;
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(52)});
+    EXPECT_EQ(fPrompter->messages.at(0).icon, QMessageBox::Critical);
+    EXPECT_EQ(UserSettings().keyStorePassword, "wrong pass");
+
+    edit(wizard, "edtPassword")->setText("store pass");
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::SelectKey);
+    EXPECT_EQ(child<QComboBox>(wizard, "cbbSelectKey")->currentText(), "team");
+    EXPECT_EQ(information(wizard), LangText(42));
+    edit(wizard, "edtKeyPassword")->setText("not it");
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::SelectKey);
+    EXPECT_EQ(fPrompter->messages.size(), 2);
+    edit(wizard, "edtKeyPassword")->setText("store pass");
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_EQ(UserSettings().keyStorePassword, "store pass");
+
+    button(wizard, "btnBack")->click();
+    EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
+    button(wizard, "btnCancel")->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+}
+
+TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
+    struct Case {
+        const char* output; // what the Java runtime prints for the key tool
+        QString message;
+        QStringList links;
+        bool closed;
+    };
+    const QString store = path("keys/default.key");
+    const std::vector<Case> cases = {
+        {"Exception in thread \"main\" java.lang.UnsupportedClassVersionError: KeyTool",
+         LangText(59),
+         {LangText(60)},
+         true},
+        {"keytool error: java.io.IOException: disk full",
+         LangText(103, QStringLiteral("keytool error: java.io.IOException: disk full\n")),
+         {},
+         false},
+        // A runtime that fails without the mark the key tool looks for.
+        {"Error: LinkageError occurred while loading main class KeyTool",
+         LangText(103, LangText(162, store)),
+         {},
+         false},
+    };
+    // The real runtime comes back however the test ends.
+    struct TPrefixRestore {
+        QString saved = JavaCommandPrefix();
+        ~TPrefixRestore() { JavaCommandPrefix() = saved; }
+    } restore;
+    const QString fakeJava = path("java");
+    for (const Case& c : cases) {
+        quarmel::test::writeFile(fakeJava, QByteArray("#!/bin/sh\necho '") + c.output + "'\n");
+        QFile::setPermissions(fakeJava, QFile::ReadOwner | QFile::ExeOwner);
+        JavaCommandPrefix() = QuoteArgument(fakeJava) + QStringLiteral(" -jar ");
+        TLinkCatcher links(QStringLiteral("https"));
+        fPrompter->messages.clear();
+
+        Run run(fPool);
+        next(run.wizard);
+        next(run.wizard);
+        EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message) << c.output;
+        EXPECT_EQ(links.opened, c.links) << c.output;
+        EXPECT_EQ(run.wizard.isVisible(), !c.closed) << c.output;
+        EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey) << c.output;
+        EXPECT_TRUE(UserSettings().keyStorePath.isEmpty()) << c.output;
+    }
+}
+
+TEST_F(Wizard, WithoutAdvertisingOnOfferNoAdvertisingIsEmbedded) {
+    UserSettings().applicationType = 1;
+    TfrmPublish wizard;
+    wizard.setAdAds(false);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_TRUE(child<QCheckBox>(wizard, "chkEmbedAd")->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isChecked());
+}
+
+namespace {
+
+// Fields that satisfy every page.
+TWizardFields validFields() {
+    TWizardFields f;
+    f.useExistingStore = false;
+    f.selectedKey = "key";
+    f.keyPassword = "secret";
+    f.newLocation = QDir::temp().filePath("no such folder/new.key");
+    f.newPassword = f.newConfirm = "808642";
+    f.validity = "25";
+    f.ownerNames = QStringList{"kitzo", "", "", "", "", ""};
+    f.destPath = "/tmp/out/Game.apk";
+    f.appName = "Game";
+    f.packagePrefix = "com.kitzo.finddifference";
+    f.packageName = "lives9";
+    f.versionName = "1.0";
+    f.embedAd = false;
+    return f;
+}
+
+struct RuleCase {
+    const char* what;
+    TWizardPage page;
+    std::function<void(TWizardFields&)> change;
+    int entry; // 0: the page is valid
+    bool next;
+};
+
+} // namespace
+
+TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
+    using P = TWizardPage;
+    const auto prefix = [](const char* text) {
+        return [text](TWizardFields& f) { f.packagePrefix = text; };
+    };
+    const auto name = [](const char* text) {
+        return [text](TWizardFields& f) { f.packageName = text; };
+    };
+    const std::vector<RuleCase> cases = {
+        {"valid page", P::CreateAndSign, [](TWizardFields&) {}, 0, true},
+        {"no destination", P::CreateAndSign, [](TWizardFields& f) { f.destPath.clear(); }, 44,
+         false},
+        {"accented destination", P::CreateAndSign,
+         [](TWizardFields& f) { f.destPath = QString::fromUtf8("/tmp/Été.apk"); }, 112, false},
+        {"destination with a bar", P::CreateAndSign,
+         [](TWizardFields& f) { f.destPath = "/tmp/a|b.apk"; }, 112, false},
+        {"no app name", P::CreateAndSign, [](TWizardFields& f) { f.appName.clear(); }, 90, false},
+        {"no prefix", P::CreateAndSign, prefix(""), 69, false},
+        {"two parts", P::CreateAndSign, prefix("com.kitzo"), 68, false},
+        {"leading point", P::CreateAndSign, prefix(".com.a.b"), 68, false},
+        {"double point", P::CreateAndSign, prefix("com..a.b"), 68, false},
+        {"trailing point", P::CreateAndSign, prefix("com.a.b."), 68, false},
+        {"four parts", P::CreateAndSign, prefix("com.a.b.c"), 68, false},
+        {"digit in prefix", P::CreateAndSign, prefix("com2.a.b"), 83, false},
+        {"blank in prefix", P::CreateAndSign, prefix("com. a.b"), 67, false},
+        {"no package name", P::CreateAndSign, name(""), 91, false},
+        {"blank in name", P::CreateAndSign, name("my game"), 67, false},
+        {"name starts with a digit", P::CreateAndSign, name("9lives"), 94, false},
+        {"hyphen in name", P::CreateAndSign, name("my-game"), 160, false},
+        {"prefix part starts with underscore", P::CreateAndSign, prefix("com._a.b"), 160, false},
+        {"no version name", P::CreateAndSign, [](TWizardFields& f) { f.versionName.clear(); }, 65,
+         false},
+        {"ads without publisher id", P::CreateAndSign, [](TWizardFields& f) { f.embedAd = true; },
+         63, false},
+        {"ads with publisher id", P::CreateAndSign,
+         [](TWizardFields& f) {
+             f.embedAd = true;
+             f.admobPublishId = "pub-1";
+         },
+         0, true},
+        {"existing store, nothing chosen", P::SelectKeystore,
+         [](TWizardFields& f) { f.useExistingStore = true; }, 36, false},
+        {"existing store, no file", P::SelectKeystore,
+         [](TWizardFields& f) {
+             f.useExistingStore = true;
+             f.location = "/no/such.key";
+         },
+         37, false},
+        {"existing store, short password", P::SelectKeystore,
+         [](TWizardFields& f) {
+             f.useExistingStore = true;
+             f.location = QString::fromUtf8(QUARMEL_TEST_PROGRAM_DIR "Tools/KeyTool.jar");
+             f.password = "abc";
+         },
+         0, false},
+        {"new store chosen", P::SelectKeystore, [](TWizardFields&) {}, 0, true},
+        {"no key password", P::SelectKey, [](TWizardFields& f) { f.keyPassword.clear(); }, 42,
+         false},
+        {"no key chosen", P::SelectKey, [](TWizardFields& f) { f.selectedKey.clear(); }, 49, true},
+        {"new store over a file", P::NewKey,
+         [](TWizardFields& f) {
+             f.newLocation = QString::fromUtf8(QUARMEL_TEST_PROGRAM_DIR "Tools/KeyTool.jar");
+         },
+         38, false},
+        {"short password", P::NewKey,
+         [](TWizardFields& f) { f.newPassword = f.newConfirm = "abc"; }, 40, false},
+        {"confirmation differs", P::NewKey, [](TWizardFields& f) { f.newConfirm = "808643"; }, 41,
+         false},
+        {"no validity", P::NewKey, [](TWizardFields& f) { f.validity.clear(); }, 46, false},
+        {"24 years", P::NewKey, [](TWizardFields& f) { f.validity = "24"; }, 47, false},
+        {"no owner", P::NewKey, [](TWizardFields& f) { f.ownerNames[0].clear(); }, 48, false},
+        {"result page", P::SignResult, [](TWizardFields&) {}, 0, false},
+    };
+    for (const RuleCase& c : cases) {
+        TWizardFields fields = validFields();
+        c.change(fields);
+        EXPECT_EQ(WizardInformation(c.page, fields), c.entry) << c.what;
+        EXPECT_EQ(WizardButtons(c.page, fields).next, c.next) << c.what;
+    }
+}
+
+#include "WizardTest.moc"
