@@ -286,9 +286,10 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
          LangText(103, QStringLiteral("keytool error: java.io.IOException: disk full\n")),
          {},
          false},
-        // A runtime that fails without the mark the key tool looks for.
+        // A runtime that cannot load the tool fails without saying "Exception".
         {"Error: LinkageError occurred while loading main class KeyTool",
-         LangText(103, LangText(162, store)),
+         LangText(103, QStringLiteral("Error: LinkageError occurred while loading main class "
+                                      "KeyTool\n")),
          {},
          false},
     };

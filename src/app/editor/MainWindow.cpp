@@ -7,10 +7,12 @@
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
+#include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "wizard/PublishWizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,6 +235,7 @@ void TfrmMain::createActions() {
     connect(action(QStringLiteral("actContact")), &QAction::triggered, this,
             [] { ShellOpen(LangText(130)); });
     connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, &ShowAboutBox);
+    on("actBuild", &TfrmMain::build);
     connect(action(QStringLiteral("actSetAndroidSDKPath")), &QAction::triggered, this, [this] {
         TfrmSetAndroidSDK dialog(this);
         dialog.exec();
@@ -577,6 +580,19 @@ void TfrmMain::setChanged(bool changed) {
 
 void TfrmMain::updateTitle() {
     setWindowTitle(ProgramTitle() + u'-' + UserSettings().ApplicationName);
+}
+
+// ---- Dialog commands -------------------------------------------------------------------
+
+void TfrmMain::build() {
+    // The publisher works on a snapshot of the list; the pairs stay owned by the list, which
+    // cannot change while the wizard is open.
+    TfrmPublish wizard(this);
+    TFindDifferencePublish publisher(collectPairs(), wizard.progressHandler());
+    wizard.setPublisher(&publisher);
+    wizard.setAdAds(true);
+    const auto retitle = qScopeGuard([this] { updateTitle(); });
+    wizard.exec();
 }
 
 // ---- Pair commands ---------------------------------------------------------------------

@@ -74,6 +74,9 @@ private:
     void setChanged(bool changed);
     void updateTitle();
 
+    // Dialog commands.
+    void build();
+
     // Pair commands.
     void addPair();
     void renamePair();

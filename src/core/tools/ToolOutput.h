@@ -6,9 +6,17 @@ namespace quarmel {
 
 // The outside tools are judged by marks in their output, never by exit codes.
 
-// Any Java tool failed: its output holds "Exception" anywhere, letter case as shown.
+// Any Java tool failed: its output holds "Exception" anywhere, letter case as shown, or the
+// Java launcher could not run the tool at all (a runtime too old for it, a damaged archive),
+// which it reports without that word.
 inline bool HasToolException(const QString& output) {
-    return output.contains(QLatin1String("Exception"), Qt::CaseSensitive);
+    for (const char* mark : {"Exception", "UnsupportedClassVersionError", "NoClassDefFoundError",
+                             "LinkageError", "Could not find or load main class",
+                             "Unable to access jarfile", "Invalid or corrupt jarfile"}) {
+        if (output.contains(QLatin1String(mark), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
 }
 
 // The signer failed: its output holds "jarsigner".
