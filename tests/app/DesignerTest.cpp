@@ -424,3 +424,30 @@ TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
     EXPECT_EQ(dialog.findChild<QLabel*>("lblRoundTime")->text(),
               "Dur\u00e9e de la premi\u00e8re manche :");
 }
+
+TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
+    struct Case {
+        const char* file;
+        QByteArray content;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"tune.wav", silentWav(), false},
+        {"broken.wav", "RIFF and nothing a player could use", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        fPrompter->asked.clear();
+        quarmel::test::writeFile(path(test.file), test.content);
+        type("edtGameBg", path(test.file));
+        auto* play = child<QToolButton>("btnPlayGameBg");
+        play->click();
+        EXPECT_FALSE(play->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([play] { return play->isEnabled(); }, 10000));
+        EXPECT_FALSE(child<QToolButton>("btnStopGameBg")->isEnabled());
+        ASSERT_EQ(fPrompter->asked.size(), test.reported ? 1 : 0);
+        if (test.reported) {
+            EXPECT_TRUE(fPrompter->asked.first().contains(path(test.file)));
+        }
+    }
+}

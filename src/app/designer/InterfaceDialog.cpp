@@ -304,8 +304,7 @@ TfrmInterface::TfrmInterface(QWidget* parent)
 
     mpMusics = new QMediaPlayer(this);
     mpMusics->setObjectName(QStringLiteral("mpMusics"));
-    fAudioOutput = new QAudioOutput(this);
-    mpMusics->setAudioOutput(fAudioOutput);
+    mpMusics->setAudioOutput(new QAudioOutput(this));
     connect(mpMusics, &QMediaPlayer::errorOccurred, this, &TfrmInterface::playerFailed);
     connect(mpMusics, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 
-class QAudioOutput;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -61,7 +60,6 @@ private:
     void SaveMusicPage();
     void SavePictureList(const PicturePage& page);
 
-    void choosePicture(QLineEdit* field, const QString& otherwiseFrom);
     void pictureRowSelected(PicturePage& page);
     void picturePathChanged(PicturePage& page);
     void picturePathEdited(PicturePage& page);
@@ -98,7 +96,6 @@ private:
     QLineEdit* edtMenuValue = nullptr;
     std::array<std::unique_ptr<MusicField>, 5> fMusic;
     QMediaPlayer* mpMusics = nullptr;
-    QAudioOutput* fAudioOutput = nullptr;
     QString fPlaying;
 };
 
