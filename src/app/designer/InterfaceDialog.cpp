@@ -557,7 +557,7 @@ QWidget* TfrmInterface::createMusicPage() {
         connect(select, &QToolButton::clicked, this,
                 [this, edit = field->edit] { SelectMusicFile(edit); });
         connect(field->play, &QToolButton::clicked, this,
-                [this, &field = *field] { playClicked(field); });
+                [this, &field = *field] { PlayMusic(field); });
         grid->addWidget(named(new QLabel(QString::fromLatin1(text.label)), name("lbl", text.name)),
                         row, 0);
         grid->addWidget(field->edit, row, 1);
@@ -737,10 +737,11 @@ void TfrmInterface::SelectMusicFile(QLineEdit* field) {
         field->setText(chosen);
 }
 
-bool TfrmInterface::PlayMusic(const QString& file) {
+void TfrmInterface::PlayMusic(const MusicField& field) {
+    const QString file = field.edit->text();
     if (file.toLower().contains(QLatin1String(".ogg"))) {
         Prompter().message(this, QMessageBox::Warning, LangText(106), QMessageBox::Ok);
-        return false;
+        return;
     }
     stopPlayer();
     resetBackgroundButtons();
@@ -748,19 +749,16 @@ bool TfrmInterface::PlayMusic(const QString& file) {
     if (!sound.open(QIODevice::ReadOnly)) {
         Prompter().message(this, QMessageBox::Critical, LangText(141, file, sound.errorString()),
                            QMessageBox::Ok);
-        return false;
+        return;
+    }
+    // The buttons change first: the player may report a failure at once, which resets them.
+    if (field.stop) {
+        field.play->setEnabled(false);
+        field.stop->setEnabled(true);
     }
     fPlaying = file;
     mpMusics->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     mpMusics->play();
-    return true;
-}
-
-void TfrmInterface::playClicked(MusicField& field) {
-    if (!PlayMusic(field.edit->text()) || !field.stop)
-        return;
-    field.play->setEnabled(false);
-    field.stop->setEnabled(true);
 }
 
 void TfrmInterface::stopClicked(MusicField& field) {

@@ -67,11 +67,10 @@ private:
     void menuValueEdited();
 
     void SelectMusicFile(QLineEdit* field);
-    // Plays file once in the background. An Ogg file, which cannot be previewed, and a file that
-    // cannot be read are reported instead; false then. Whatever played before stops, and the two
-    // background rows offer Play again.
-    bool PlayMusic(const QString& file);
-    void playClicked(MusicField& field);
+    // Plays the row's file once in the background; a background row then offers Stop. An Ogg
+    // file, which cannot be previewed, and a file that cannot be read are reported instead.
+    // Whatever played before stops, and the two background rows offer Play again.
+    void PlayMusic(const MusicField& field);
     void stopClicked(MusicField& field);
     void stopPlayer();
     void resetBackgroundButtons();
