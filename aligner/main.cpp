@@ -81,8 +81,15 @@ std::vector<std::uint8_t> ReadFile(const std::string& path, const char* what) {
     if (!in.is_open()) {
         Fail(std::string("cannot open ") + what);
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        Fail(std::string("cannot read ") + what);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.gcount() != size) {
         Fail(std::string("cannot read ") + what);
     }
     return bytes;

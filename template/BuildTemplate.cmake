@@ -32,7 +32,8 @@ file(MAKE_DIRECTORY ${package}/assets ${package}/res/drawable ${package}/res/dra
      ${WORK_DIR}/pictures ${WORK_DIR}/sounds ${WORK_DIR}/resources/drawable)
 
 # Pictures: the drawings rendered at their own size.
-file(GLOB drawings ${SOURCE_DIR}/art/*.svg ${ART_DIR}/*.svg)
+file(GLOB drawings ${SOURCE_DIR}/art/*.svg)
+list(APPEND drawings ${ART_FILES})
 list(SORT drawings)
 foreach(drawing IN LISTS drawings)
   get_filename_component(name ${drawing} NAME_WE)

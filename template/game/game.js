@@ -217,6 +217,7 @@
       var img = frame.querySelector('img');
       img.onload = layoutPictures;
       img.src = encodeURIComponent(pair.pictures[side]);
+      if (img.complete) layoutPictures();
     });
     var next = round.pairs[round.index + 1];
     if (next) next.pictures.forEach(function (name) { new Image().src = encodeURIComponent(name); });
@@ -339,6 +340,7 @@
   }
 
   function updateStatus() {
+    $('roundnumber').textContent = '\u2605 ' + (round.number + 1);
     $('pairnumber').textContent = (round.index + 1) + ' / ' + round.pairs.length;
     $('dots').innerHTML = round.found.map(function (f) { return '<span' + (f ? ' class="found"' : '') + '></span>'; }).join('');
     $('hints').textContent = String(round.hints);
@@ -371,7 +373,7 @@
   function updateClock() {
     if (!round || round.over) return;
     var left = Math.max(0, round.seconds - round.used);
-    $('timefill').style.width = (100 * left / round.seconds) + '%';
+    $('timefill').style.clipPath = 'inset(0 ' + (100 - 100 * left / round.seconds) + '% 0 0)';
     $('seconds').textContent = String(Math.ceil(left));
     var short = left <= Math.min(10, round.seconds / 4);
     $('timebar').classList.toggle('short', short && left > 0);
@@ -455,6 +457,7 @@
       readConfig(xml);
       pairs = readPairs(xml);
       showAdBars();
+      $('play').classList.toggle('spent', !pairs.length);
       showWelcome();
       document.body.setAttribute('data-ready', 'true');
     });

@@ -23,6 +23,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 struct Track {
     std::vector<double> samples;
     bool loops = false;
+    double peak = 0.85; // the loudest sample after normalising
 
     explicit Track(double seconds, bool loop = false)
         : samples(static_cast<std::size_t>(seconds * kRate), 0.0)
@@ -214,6 +215,7 @@ Track GameMusic() {
 
 Track Alarm() {
     Track track(2.4);
+    track.peak = 0.5; // beeps are loud at a lower peak than music
     for (int n = 0; n < 4; ++n) {
         Play(track, Beep, n * 0.6, 0.12, 93, 0.35);
         Play(track, Beep, n * 0.6 + 0.16, 0.12, 93, 0.35);
@@ -245,12 +247,12 @@ Track Lose() {
 }
 
 void Normalise(Track& track) {
-    double peak = 0;
+    double loudest = 0;
     for (double s : track.samples)
-        peak = std::max(peak, std::abs(s));
-    if (peak > 0)
+        loudest = std::max(loudest, std::abs(s));
+    if (loudest > 0)
         for (double& s : track.samples)
-            s *= 0.85 / peak;
+            s *= track.peak / loudest;
 }
 
 void WriteLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
-using quarmel::test::ScopedPrompter;
+using quarmel::test::TPrompterScope;
 
 namespace {
 
@@ -104,7 +104,7 @@ protected:
     }
     void pressOK() { child<QPushButton>("btnOK")->click(); }
 
-    ScopedPrompter fPrompter;
+    TPrompterScope fPrompter;
     std::unique_ptr<TfrmInterface> fDialog;
 };
 
@@ -264,10 +264,11 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
 TEST_F(Designer, OggSoundsAreNotPlayed) {
     const QString files[] = {templateSound("bg.ogg"), path("THEME.OGG"), path("a.ogg.wav")};
     for (const QString& file : files) {
-        fPrompter->asked.clear();
+        fPrompter->messages.clear();
         type("edtStartBg", file);
         child<QToolButton>("btnPlayStartBg")->click();
-        EXPECT_EQ(fPrompter->asked, QStringList{LangText(106)});
+        ASSERT_EQ(fPrompter->asked(), QStringList{LangText(106)});
+        EXPECT_EQ(fPrompter->messages.front().icon, QMessageBox::Warning);
         EXPECT_TRUE(child<QToolButton>("btnPlayStartBg")->isEnabled());
         EXPECT_FALSE(child<QToolButton>("btnStopStartBg")->isEnabled());
     }
@@ -276,7 +277,7 @@ TEST_F(Designer, OggSoundsAreNotPlayed) {
 TEST_F(Designer, AMissingSoundIsReported) {
     type("edtWin", path("missing.wav"));
     child<QToolButton>("btnPlayWin")->click();
-    EXPECT_EQ(fPrompter->asked,
+    EXPECT_EQ(fPrompter->asked(),
               QStringList{LangText(141, path("missing.wav"), "No such file or directory")});
 }
 
@@ -376,7 +377,7 @@ TEST_F(Designer, PathsThatShowNoPicture) {
         EXPECT_EQ(text("lblImageSize1"), sizeLabel);
         EXPECT_EQ(mockupPictureSize("imgEasy"), QSize(50, 40));
     }
-    EXPECT_TRUE(fPrompter->asked.isEmpty());
+    EXPECT_TRUE(fPrompter->asked().isEmpty());
 }
 
 TEST_F(Designer, APathTypedWithNoRowSelectedOnlyRefreshesThePreview) {
@@ -437,7 +438,7 @@ TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
-        fPrompter->asked.clear();
+        fPrompter->messages.clear();
         quarmel::test::writeFile(path(test.file), test.content);
         type("edtGameBg", path(test.file));
         auto* play = child<QToolButton>("btnPlayGameBg");
@@ -445,9 +446,9 @@ TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
         EXPECT_FALSE(play->isEnabled());
         EXPECT_TRUE(QTest::qWaitFor([play] { return play->isEnabled(); }, 10000));
         EXPECT_FALSE(child<QToolButton>("btnStopGameBg")->isEnabled());
-        ASSERT_EQ(fPrompter->asked.size(), test.reported ? 1 : 0);
+        ASSERT_EQ(fPrompter->asked().size(), test.reported ? 1 : 0);
         if (test.reported) {
-            EXPECT_TRUE(fPrompter->asked.first().contains(path(test.file)));
+            EXPECT_TRUE(fPrompter->asked().first().contains(path(test.file)));
         }
     }
 }

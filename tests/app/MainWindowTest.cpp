@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
@@ -16,7 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
-using quarmel::test::ScopedPrompter;
+using quarmel::test::TPrompterScope;
 
 namespace {
 
@@ -85,7 +86,7 @@ protected:
         EXPECT_EQ(fWindow.selectedPair()->differences(), expected);
     }
 
-    ScopedPrompter fPrompter;
+    TPrompterScope fPrompter;
     TfrmMain fWindow;
 };
 
@@ -134,7 +135,7 @@ TEST_F(MainWindow, DeletingPairsShowsTheNextAndEmptiesAtTheEnd) {
     fPrompter->buttons = {QMessageBox::Cancel};
     fWindow.action("actDeletePair")->trigger();
     EXPECT_EQ(fWindow.pairList()->count(), 2);
-    EXPECT_TRUE(fPrompter->asked.last().contains("Two"));
+    EXPECT_TRUE(fPrompter->asked().last().contains("Two"));
 
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
@@ -219,8 +220,8 @@ TEST_F(MainWindow, APictureThatFailsToLoadIsReportedAndChangesNothing) {
     quarmel::test::writeFile(path("broken.png"), "not a picture");
     fPrompter->files = {path("broken.png")};
     fWindow.action("actSetLeftImage")->trigger();
-    ASSERT_FALSE(fPrompter->asked.isEmpty());
-    EXPECT_TRUE(fPrompter->asked.last().contains("broken.png"));
+    ASSERT_FALSE(fPrompter->asked().isEmpty());
+    EXPECT_TRUE(fPrompter->asked().last().contains("broken.png"));
     EXPECT_EQ(fWindow.selectedPair()->image1, path("left.png"));
     EXPECT_EQ(fWindow.leftView()->fileName(), path("left.png"));
 }
@@ -257,7 +258,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     fPrompter->buttons = {QMessageBox::No};
     fPrompter->files = {path("game.xml")};
     fWindow.action("actLoadProject")->trigger();
-    EXPECT_TRUE(fPrompter->asked.last().contains("game.xml"));
+    EXPECT_TRUE(fPrompter->asked().last().contains("game.xml"));
     ASSERT_EQ(fWindow.pairList()->count(), 1);
     EXPECT_EQ(fWindow.selectedPair()->caption, "Room");
     expectMarks({{10, 20, 110, 70}});
@@ -277,11 +278,11 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
     };
     for (const auto& c : cases) {
         addPair("Pending");
-        fPrompter->asked.clear();
+        fPrompter->messages.clear();
         fPrompter->buttons = {c.answer};
         fWindow.action(c.command)->trigger();
-        ASSERT_EQ(fPrompter->asked.size(), 1) << c.command;
-        EXPECT_TRUE(fPrompter->asked.first().contains("New game")) << c.command;
+        ASSERT_EQ(fPrompter->asked().size(), 1) << c.command;
+        EXPECT_TRUE(fPrompter->asked().first().contains("New game")) << c.command;
         EXPECT_EQ(fWindow.pairList()->count() == 0, c.replaced) << c.command;
         fWindow.pairList()->clear();
     }
@@ -309,4 +310,21 @@ TEST_F(MainWindow, BothHalvesKeepEqualWidths) {
                   1)
             << width;
     }
+}
+
+TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
+    auto* link = fWindow.findChild<QLabel*>("lnkOpenDemo");
+    ASSERT_TRUE(link);
+    emit link->linkActivated("#");
+    ASSERT_GE(fWindow.pairList()->count(), 3);
+    EXPECT_FALSE(fWindow.isChanged());
+    EXPECT_FALSE(fWindow.startPanel()->isVisible());
+    EXPECT_TRUE(fWindow.leftView()->hasPicture());
+    EXPECT_TRUE(fWindow.rightView()->hasPicture());
+    const TDifferenceInfo* shown = fWindow.selectedPair();
+    ASSERT_TRUE(shown);
+    EXPECT_GE(shown->differenceCount(), 5);
+    expectMarks(shown->differences());
+    EXPECT_TRUE(fWindow.addLeftDifferenceButton()->isEnabled());
+    EXPECT_TRUE(enabled("actBuild"));
 }

@@ -4,23 +4,24 @@
 
 #include <QStringList>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace quarmel::test {
 
-// Answers the program's questions from queues filled by the test, and records what was asked.
-// An empty queue answers Cancel (or an empty text).
+// Answers the program's questions in the user's place, from queues the test fills, and records
+// what was asked. An empty queue of buttons answers messageAnswer; other empty queues cancel.
 class TScriptedPrompter : public TPrompter {
 public:
-    std::deque<QMessageBox::StandardButton> buttons;
-    std::deque<QString> files;
-    std::deque<QString> names;
-    QStringList asked;     // texts of message boxes
-    QStringList nameHints; // "caption|initial|exists" of each name prompt
+    struct Message {
+        QMessageBox::Icon icon;
+        QString text;
+    };
 
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString& text,
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons) override {
-        asked << text;
-        return take(buttons, QMessageBox::Cancel);
+        messages.push_back({icon, text});
+        return take(buttons, messageAnswer);
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return take(files, QString());
@@ -29,14 +30,34 @@ public:
                          const QString&) override {
         return take(files, QString());
     }
-    QString folderName(QWidget*, const QString&, const QString&) override {
-        return take(files, QString());
+    QString folderName(QWidget*, const QString& caption, const QString& folder) override {
+        folderCaptions.append(caption);
+        folderStarts.append(folder);
+        return take(folderAnswers, QString());
     }
     QString inputText(QWidget*, const QString& caption, const QString& initial,
                       bool exists) override {
         nameHints << caption + '|' + initial + '|' + (exists ? "exists" : "new");
         return take(names, QString());
     }
+
+    // The texts of the message boxes shown so far.
+    QStringList asked() const {
+        QStringList texts;
+        for (const Message& shown : messages)
+            texts << shown.text;
+        return texts;
+    }
+
+    std::deque<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton messageAnswer = QMessageBox::Ok;
+    std::vector<Message> messages;
+    std::deque<QString> files;         // files chosen in open and save dialogs, in turn
+    std::deque<QString> folderAnswers; // folders the user picks in turn
+    QStringList folderCaptions;
+    QStringList folderStarts; // the folder each folder dialog opened on
+    std::deque<QString> names;
+    QStringList nameHints; // "caption|initial|exists" of each name prompt
 
 private:
     template <typename T> static T take(std::deque<T>& queue, T otherwise) {
@@ -48,15 +69,18 @@ private:
     }
 };
 
-// Installs a scripted prompter for the life of the object.
-class ScopedPrompter {
+// Installs a scripted prompter for its lifetime and the standard one afterwards.
+class TPrompterScope {
 public:
-    ScopedPrompter() {
-        auto prompter = std::make_unique<TScriptedPrompter>();
-        fPrompter = prompter.get();
-        SetPrompter(std::move(prompter));
+    TPrompterScope() {
+        auto scripted = std::make_unique<TScriptedPrompter>();
+        fPrompter = scripted.get();
+        SetPrompter(std::move(scripted));
     }
-    ~ScopedPrompter() { SetPrompter(std::make_unique<TPrompter>()); }
+    ~TPrompterScope() { SetPrompter(std::make_unique<TPrompter>()); }
+    TPrompterScope(const TPrompterScope&) = delete;
+    TPrompterScope& operator=(const TPrompterScope&) = delete;
+
     TScriptedPrompter* operator->() const { return fPrompter; }
 
 private:

@@ -39,15 +39,6 @@ QImage scene(int width, int height, bool translucent = false) {
     return image;
 }
 
-Picture pictureOf(const QImage& image) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    Picture picture{rgba.width(), rgba.height(), {}};
-    for (int y = 0; y < rgba.height(); ++y)
-        picture.rgba.insert(picture.rgba.end(), rgba.constScanLine(y),
-                            rgba.constScanLine(y) + rgba.width() * 4);
-    return picture;
-}
-
 struct Difference {
     int largest = 256; // of any channel of any pixel; 256 for pictures of different sizes
     double mean = 256;
@@ -159,8 +150,8 @@ TEST_F(PictureCodec, ReadsColourGreyAndProgressiveJpegs) {
         const Picture picture = DecodePicture(file);
         EXPECT_EQ(picture.width, 120);
         EXPECT_EQ(picture.height, 90);
-        EXPECT_LE(differenceOf(picture, pictureOf(QImage(file))).largest, 2);
-        EXPECT_LT(differenceOf(picture, pictureOf(c.image)).mean, 3.0);
+        EXPECT_LE(differenceOf(picture, PictureFromImage(QImage(file))).largest, 2);
+        EXPECT_LT(differenceOf(picture, PictureFromImage(c.image)).mean, 3.0);
     }
 }
 
@@ -239,7 +230,7 @@ TEST_F(PictureCodec, TellsKindAndSizeFromTheContentAlone) {
 }
 
 TEST_F(PictureCodec, WritesPngOrJpegByTheExtensionInAnyLetterCase) {
-    const Picture picture = pictureOf(scene(160, 120));
+    const Picture picture = PictureFromImage(scene(160, 120));
     const struct {
         const char* name;
         PictureKind kind;
@@ -270,11 +261,11 @@ TEST_F(PictureCodec, PngKeepsTranslucencyAndLeavesAlphaOutWhenOpaque) {
         char colourType; // byte 25 of the file, in the header chunk
     } cases[] = {{false, 2}, {true, 6}};
     for (const auto& c : cases) {
-        const Picture picture = pictureOf(scene(50, 40, c.translucent));
+        const Picture picture = PictureFromImage(scene(50, 40, c.translucent));
         EncodePicture(picture, path("out.png"));
         EXPECT_EQ(readFile(path("out.png")).at(25), c.colourType);
         EXPECT_EQ(DecodePicture(path("out.png")), picture);
-        EXPECT_EQ(pictureOf(QImage(path("out.png"))), picture);
+        EXPECT_EQ(PictureFromImage(QImage(path("out.png"))), picture);
     }
 }
 
@@ -293,7 +284,7 @@ TEST_F(PictureCodec, JpegLaysTranslucentPixelsOnWhite) {
 }
 
 TEST_F(PictureCodec, FailedWritesLeaveNoFileAndKeepTheOldOne) {
-    const Picture good = pictureOf(scene(20, 10));
+    const Picture good = PictureFromImage(scene(20, 10));
     const Picture cases[] = {
         {20, 10, std::vector<std::uint8_t>(20 * 10 * 4 - 1)},
         {0, 10, {}},

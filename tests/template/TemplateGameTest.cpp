@@ -20,6 +20,16 @@ QByteArray TextValue(const char* name, const QByteArray& value) {
     return QByteArray("<") + name + "><![CDATA[" + value + "]]></" + name + ">";
 }
 
+// The pattern with left, top, width and height of the rectangle put in for %1 to %4.
+QByteArray WithRect(const char* pattern, const QRect& r) {
+    return QString::fromLatin1(pattern)
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.width())
+        .arg(r.height())
+        .toUtf8();
+}
+
 // images.xml as the publisher writes it.
 QByteArray ImagesXml() {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<images><config>" +
@@ -33,12 +43,7 @@ QByteArray ImagesXml() {
                    .arg(n)
                    .toUtf8();
         for (const QRect& r : kPairs[n - 1])
-            xml += QStringLiteral("<difference left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\"/>")
-                       .arg(r.left())
-                       .arg(r.top())
-                       .arg(r.width())
-                       .arg(r.height())
-                       .toUtf8();
+            xml += WithRect("<difference left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\"/>", r);
         xml += "</differences></pairs>";
     }
     return xml + "</resource></images>";
@@ -74,12 +79,7 @@ QByteArray TestPage(const QByteArray& index) {
     for (const auto& pair : kPairs) {
         pairs += "[";
         for (const QRect& r : pair)
-            pairs += QStringLiteral("[%1,%2,%3,%4],")
-                         .arg(r.left())
-                         .arg(r.top())
-                         .arg(r.width())
-                         .arg(r.height())
-                         .toUtf8();
+            pairs += WithRect("[%1,%2,%3,%4],", r);
         pairs += "],";
     }
     QByteArray page = index;

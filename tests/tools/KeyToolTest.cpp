@@ -90,7 +90,7 @@ protected:
         tool.SetKeyPath(*folder + QStringLiteral("My Game.KEY"));
         tool.SetKeyPassword(kAwkwardPassword);
         tool.SetCreatorName(QStringLiteral("John Smith"));
-        tool.SetOrganizationalUnit(QString());
+        tool.SetOrganizationalUnit(QStringLiteral("<Games>; a+b"));
         tool.SetOrganizational(QStringLiteral("Acme, Inc."));
         tool.SetCityOrLocality(QStringLiteral("Berlin"));
         tool.SetStateOrProvince(QString());
@@ -119,8 +119,8 @@ TEST_F(KeyStoreTest, CertificateNamesTheOwnerAsAProperX500Name) {
                    {QStringLiteral("-list"), QStringLiteral("-v"), QStringLiteral("-keystore"),
                     Store(), QStringLiteral("-storepass"), kAwkwardPassword});
     ASSERT_EQ(list.exitCode, 0) << list.output.toStdString();
-    EXPECT_TRUE(list.output.contains(
-        QStringLiteral("Owner: CN=John Smith, O=\"Acme, Inc.\", L=Berlin, C=DE\n")))
+    EXPECT_TRUE(list.output.contains(QStringLiteral(
+        "Owner: CN=John Smith, OU=\"<Games>; a+b\", O=\"Acme, Inc.\", L=Berlin, C=DE\n")))
         << list.output.toStdString();
     EXPECT_TRUE(list.output.contains(QStringLiteral("Alias name: my game")));
     EXPECT_TRUE(list.output.contains(QStringLiteral("2048-bit RSA key")));

@@ -4,6 +4,7 @@
 #include "util/AppUtils.h"
 
 #include <QCoreApplication>
+#include <clocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -13,6 +14,13 @@ int main(int argc, char** argv) {
     qputenv("HOME", root);
     qputenv("XDG_CONFIG_HOME", root + ".config");
     qputenv("XDG_DOCUMENTS_DIR", root + "Documents");
+    // Java decodes its command-line arguments in the locale's character set, while Qt passes
+    // them in UTF-8: without a UTF-8 locale every non-ASCII text would reach the tools mangled.
+    const QByteArray locale =
+        setlocale(LC_CTYPE, "") ? QByteArray(setlocale(LC_CTYPE, nullptr)) : "";
+    if (!locale.toLower().contains("utf-8") && !locale.toLower().contains("utf8")) {
+        qputenv("LC_ALL", "C.UTF-8");
+    }
 
     QCoreApplication application(argc, argv);
     quarmel::SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));

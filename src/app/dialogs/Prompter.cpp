@@ -1,7 +1,8 @@
 #include "dialogs/Prompter.h"
 
+#include "dialogs/InputStringDialog.h"
+
 #include <QFileDialog>
-#include <QInputDialog>
 
 namespace quarmel {
 
@@ -41,12 +42,7 @@ QString TPrompter::folderName(QWidget* parent, const QString& caption, const QSt
 
 QString TPrompter::inputText(QWidget* parent, const QString& showcaption, const QString& initial,
                              bool exists) {
-    const QString hint = exists ? QStringLiteral("This name is already used. Please enter another.")
-                                : QStringLiteral("Please enter the %1.").arg(showcaption.toLower());
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, showcaption, hint, QLineEdit::Normal, initial, &ok);
-    return ok ? text : QString();
+    return InputString(showcaption, initial, TStringType::stString, exists, parent);
 }
 
 TPrompter& Prompter() {

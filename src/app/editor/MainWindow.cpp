@@ -1,6 +1,8 @@
 #include "editor/MainWindow.h"
 
+#include "dialogs/AboutDialog.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/SetAndroidSdkDialog.h"
 #include "editor/PictureView.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
@@ -230,6 +232,11 @@ void TfrmMain::createActions() {
             [] { ShellOpen(ProgramFolder() + LangText(61)); });
     connect(action(QStringLiteral("actContact")), &QAction::triggered, this,
             [] { ShellOpen(LangText(130)); });
+    connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, &ShowAboutBox);
+    connect(action(QStringLiteral("actSetAndroidSDKPath")), &QAction::triggered, this, [this] {
+        TfrmSetAndroidSDK dialog(this);
+        dialog.exec();
+    });
 }
 
 void TfrmMain::createMenus() {

@@ -75,17 +75,18 @@ void TFindDifferencePublish::copyResources(const QString& appTempPath, const QSt
     saveGameInterface(appTempPath);
     copyMusics(assets);
     std::vector<TDifferenceInfo> clones;
-    clones.reserve(userData().list().size());
-    TDifferenceInfoPool written;
+    std::vector<PictureCopy> pictures;
     int n = 0;
     for (const TDifferenceInfo* pair : userData().list()) {
         ++n;
         TDifferenceInfo& clone = clones.emplace_back(pair->clone());
-        CopyPicture(pair->image1, assets + pairPictureName(n, 1));
         clone.image1 = pairPictureName(n, 1);
-        CopyPicture(pair->image2, assets + pairPictureName(n, 2));
         clone.image2 = pairPictureName(n, 2);
+        pictures.push_back({pair->image1, assets + clone.image1});
+        pictures.push_back({pair->image2, assets + clone.image2});
     }
+    CopyPictures(pictures);
+    TDifferenceInfoPool written;
     for (const TDifferenceInfo& clone : clones)
         written.put(&clone);
     saveImageConfig(written, assets + QStringLiteral("images.xml"));

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 
 namespace quarmel {
@@ -95,6 +96,17 @@ bool copyUnchanged(const QString& source, const QString& dest) {
 }
 
 } // namespace
+
+Picture PictureFromImage(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    Picture picture{rgba.width(), rgba.height(), {}};
+    const auto rowBytes = static_cast<size_t>(rgba.width()) * 4;
+    picture.rgba.reserve(rowBytes * static_cast<size_t>(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y)
+        picture.rgba.insert(picture.rgba.end(), rgba.constScanLine(y),
+                            rgba.constScanLine(y) + rowBytes);
+    return picture;
+}
 
 void CheckPictureDimensions(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)

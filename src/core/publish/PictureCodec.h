@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+class QImage;
+
 namespace quarmel {
 
 // A decoded picture: 8-bit red, green, blue and alpha per pixel (alpha not premultiplied),
@@ -22,6 +24,9 @@ struct PictureSize {
 
     friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
+
+// The pixels of a Qt image of any format (a null image gives an empty picture).
+Picture PictureFromImage(const QImage& image);
 
 // The picture kinds the codec reads, told by the file's first bytes, never by its name.
 enum class PictureKind { Unknown, Png, Jpeg, Gif };

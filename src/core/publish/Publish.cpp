@@ -9,12 +9,17 @@
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace quarmel {
 
@@ -129,6 +134,43 @@ void TPublish::CopyPicture(const QString& source, const QString& dest) {
     errno = 0;
     if (!ConvertPicture(source, dest))
         throw Error(LangText(95, source, dest, errno));
+}
+
+void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
+    // A missing picture is told before any work starts, in order.
+    for (const PictureCopy& copy : copies) {
+        if (!QFileInfo::exists(copy.source))
+            throw Error(LangText(70, copy.source));
+    }
+    std::vector<char> done(copies.size(), 0);
+    std::atomic<std::size_t> next = 0;
+    std::atomic<std::size_t> finished = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < copies.size(); i = next++) {
+            try {
+                done[i] = quarmel::ConvertPicture(copies[i].source, copies[i].dest);
+            } catch (const Error&) {
+                done[i] = 0;
+            }
+            ++finished;
+        }
+    };
+    const auto threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, copies.size());
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back(work);
+        // The windows keep repainting while the pictures are written.
+        while (QCoreApplication::instance() && finished < copies.size()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (!done[i])
+            CopyPicture(copies[i].source, copies[i].dest); // again, to report its failure
+    }
 }
 
 void TPublish::ReportProgress(const QString& text) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quarmel {
 
@@ -60,6 +61,13 @@ protected:
     bool ConvertPicture(const QString& source, const QString& dest);
     // ConvertPicture, raising Error (entry 95) when it fails.
     void CopyPicture(const QString& source, const QString& dest);
+    // CopyPicture for many pictures at once, spread over the processor's cores. Raises the
+    // error of the first picture, in the given order, that fails.
+    struct PictureCopy {
+        QString source;
+        QString dest;
+    };
+    void CopyPictures(const std::vector<PictureCopy>& copies);
 
     std::unique_ptr<TAppResource> FappResource;
 

@@ -27,7 +27,8 @@ QString FindJre() {
         const QString homeJava = IncludePathDelimiter(home) + QStringLiteral("bin/java");
         java = !home.isEmpty() && isProgram(homeJava) ? homeJava : QStringLiteral("java");
     }
-    JavaCommandPrefix() = QuoteArgument(java) + QStringLiteral(" -jar ");
+    // The tools run for a moment each: the quick first compiler tier starts them sooner.
+    JavaCommandPrefix() = QuoteArgument(java) + QStringLiteral(" -XX:TieredStopAtLevel=1 -jar ");
     return java;
 }
 

@@ -30,14 +30,22 @@ QString executableFolder() {
     return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
 }
 
-// Decodes captured tool output: a byte-order mark picks UTF-8 or UTF-16, else the locale's
-// encoding.
+// Tools get their arguments and write their output in UTF-8: a child started from a locale
+// with another character set (the C locale, say) runs in C.UTF-8.
+QProcessEnvironment toolEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (QStringConverter::nameForEncoding(QStringConverter::System) != QLatin1String("UTF-8"))
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+// Decodes captured tool output: a byte-order mark picks UTF-8 or UTF-16, else UTF-8.
 QString decodeOutput(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
     auto encoding = QStringConverter::encodingForData(bytes);
     if (!encoding)
-        return QString::fromLocal8Bit(bytes);
+        return QString::fromUtf8(bytes);
     QStringDecoder decoder(*encoding, QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     if (decoder.hasError())
@@ -124,6 +132,7 @@ QString RunCommand(const QString& commandLine, const QString& workingFolder, int
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(toolEnvironment());
     process.setWorkingDirectory(workingFolder.isEmpty() ? ProgramFolder() : workingFolder);
     process.start(arguments.first(), arguments.mid(1));
     if (!process.waitForStarted(-1))

@@ -1,5 +1,6 @@
 package quarmel.tools.keytool;
 
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.regex.Matcher;
@@ -13,9 +14,13 @@ import javax.security.auth.x500.X500Principal;
  * taken as a standard comma-separated X.500 name ("CN=name, O=organisation").
  */
 final class DistinguishedName {
-    private static final String[] KEYWORDS = {"CN", "OU", "O", "L", "ST", "C"};
+    // CN, OU, O, L, ST and C, in the order of the blank-separated form.
+    private static final String[] OBJECT_IDENTIFIERS = {
+        "2.5.4.3", "2.5.4.11", "2.5.4.10", "2.5.4.7", "2.5.4.8", "2.5.4.6"};
+    private static final int COUNTRY = 5;
     private static final Pattern BLANK_SEPARATED = Pattern.compile(
         "\\s*CN = (.*?) OU = (.*?) O = (.*?) L = (.*?) ST = (.*?) C = (.*?)\\s*", Pattern.DOTALL);
+    private static final Pattern PRINTABLE = Pattern.compile("[A-Za-z0-9 '()+,\\-./:=?]*");
 
     private DistinguishedName() {}
 
@@ -24,29 +29,24 @@ final class DistinguishedName {
         if (!parts.matches()) {
             return new X500Principal(text);
         }
-        List<String> names = new ArrayList<>();
-        for (int i = 0; i < KEYWORDS.length; i++) {
+        // Encoded directly, so no value needs escaping; the most general part comes first.
+        List<byte[]> names = new ArrayList<>();
+        for (int i = OBJECT_IDENTIFIERS.length - 1; i >= 0; i--) {
             String value = parts.group(i + 1).strip();
             if (!value.isEmpty()) {
-                names.add(KEYWORDS[i] + "=" + escape(value));
+                names.add(Der.tagged(0x31, Der.sequence(Der.objectIdentifier(OBJECT_IDENTIFIERS[i]),
+                                                        stringValue(value, i == COUNTRY))));
             }
         }
         if (names.isEmpty()) {
             throw new IllegalArgumentException("the certificate owner's name is empty");
         }
-        return new X500Principal(String.join(",", names));
+        return new X500Principal(Der.sequence(names.toArray(new byte[0][])));
     }
 
-    /** Escapes a value for a comma-separated X.500 name (RFC 4514). */
-    private static String escape(String value) {
-        StringBuilder escaped = new StringBuilder();
-        for (int i = 0; i < value.length(); i++) {
-            char c = value.charAt(i);
-            if (",+\"\\<>;=".indexOf(c) >= 0 || (i == 0 && c == '#')) {
-                escaped.append('\\');
-            }
-            escaped.append(c);
-        }
-        return escaped.toString();
+    /** UTF8String, except a country written in PrintableString's letters, as X.509 asks. */
+    private static byte[] stringValue(String value, boolean country) {
+        boolean printable = country && PRINTABLE.matcher(value).matches();
+        return Der.tagged(printable ? 0x13 : 0x0C, value.getBytes(StandardCharsets.UTF_8));
     }
 }

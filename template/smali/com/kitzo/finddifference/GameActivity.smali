@@ -2,7 +2,7 @@
 # The page talks to the phone through GameBridge; GamePageClient serves the page's files.
 .class public Lcom/kitzo/finddifference/GameActivity;
 .super Landroid/app/Activity;
-.source "GameActivity.java"
+.source "GameActivity.smali"
 
 .field private mBridge:Lcom/kitzo/finddifference/GameBridge;
 .field private mWebView:Landroid/webkit/WebView;

@@ -1,7 +1,7 @@
 # One request of the page, run later on the main thread.
 .class final Lcom/kitzo/finddifference/GameBridge$Call;
 .super Ljava/lang/Object;
-.source "GameBridge.java"
+.source "GameBridge.smali"
 
 .implements Ljava/lang/Runnable;
 

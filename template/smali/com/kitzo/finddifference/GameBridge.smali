@@ -3,13 +3,7 @@
 # handed to the main thread, where the players live, so no two requests ever overlap.
 .class public Lcom/kitzo/finddifference/GameBridge;
 .super Ljava/lang/Object;
-.source "GameBridge.java"
-
-.field private static final EXIT:I = 0x0
-.field private static final OPEN_URL:I = 0x1
-.field private static final PLAY_MUSIC:I = 0x2
-.field private static final STOP_MUSIC:I = 0x3
-.field private static final PLAY_SOUND:I = 0x4
+.source "GameBridge.smali"
 
 .field private final mActivity:Landroid/app/Activity;
 .field private mMusic:Landroid/media/MediaPlayer;
@@ -80,7 +74,8 @@
     return-void
 .end method
 
-# Carries out one request on the main thread.
+# Carries out one request on the main thread. Requests: 0 exit, 1 open the link,
+# 2 play music, 3 stop the music, 4 play a sound.
 .method perform(ILjava/lang/String;)V
     .locals 1
     packed-switch p1, :operations
@@ -137,7 +132,9 @@
 
 # A prepared player for a sound of assets/, or null when it cannot be played.
 .method private createPlayer(Ljava/lang/String;Z)Landroid/media/MediaPlayer;
-    .locals 7
+    .locals 8
+    # v0: the player once constructed (null before), v1: the sound's file descriptor,
+    # v2 .. v7: the arguments of setDataSource (player, descriptor, offset, length).
     const/4 v0, 0x0
     :try_start_player
     iget-object v1, p0, Lcom/kitzo/finddifference/GameBridge;->mActivity:Landroid/app/Activity;
@@ -149,12 +146,12 @@
     invoke-direct {v2}, Landroid/media/MediaPlayer;-><init>()V
     move-object v0, v2
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->getFileDescriptor()Ljava/io/FileDescriptor;
-    move-result-object v2
+    move-result-object v3
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->getStartOffset()J
-    move-result-wide v3
+    move-result-wide v4
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->getLength()J
-    move-result-wide v5
-    invoke-virtual/range {v0 .. v6}, Landroid/media/MediaPlayer;->setDataSource(Ljava/io/FileDescriptor;JJ)V
+    move-result-wide v6
+    invoke-virtual/range {v2 .. v7}, Landroid/media/MediaPlayer;->setDataSource(Ljava/io/FileDescriptor;JJ)V
     invoke-virtual {v1}, Landroid/content/res/AssetFileDescriptor;->close()V
     invoke-virtual {v0, p2}, Landroid/media/MediaPlayer;->setLooping(Z)V
     invoke-virtual {v0}, Landroid/media/MediaPlayer;->prepare()V

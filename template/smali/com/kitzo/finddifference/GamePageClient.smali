@@ -4,7 +4,7 @@
 # were put into res/drawable-mdpi/ and res/drawable/ when the game was made.
 .class public Lcom/kitzo/finddifference/GamePageClient;
 .super Landroid/webkit/WebViewClient;
-.source "GamePageClient.java"
+.source "GamePageClient.smali"
 
 .field private final mPackage:Ljava/util/zip/ZipFile;
 

@@ -1,0 +1,174 @@
+#include "PublishCommand.h"
+
+#include "model/ProjectFile.h"
+#include "publish/FindDifferencePublish.h"
+#include "settings/User.h"
+#include "tools/KeyTool.h"
+#include "util/AppUtils.h"
+#include "util/Error.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace quarmel {
+
+namespace {
+
+void printLine(const QString& line) {
+    QTextStream(stderr) << line << Qt::endl;
+}
+
+QString absolute(const QString& path) {
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+QString readPasswordFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Cannot read the password file %1: %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
+}
+
+void createKeyStore(const PublishRequest& request, const QString& path) {
+    TKeyTool tool;
+    tool.SetKeyPath(path);
+    tool.SetKeyPassword(request.storePassword);
+    tool.SetCreatorName(request.owner);
+    tool.SetValidity(request.validityYears);
+    printLine(QStringLiteral("Creating the key store %1...").arg(path));
+    tool.CreateKey();
+}
+
+} // namespace
+
+std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Publishes a Quarmel project as a signed, aligned Android package (.apk)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file."));
+    const QCommandLineOption out({"o", "out"}, "The package to write (default: the project's).",
+                                 "apk");
+    const QCommandLineOption settings(
+        "settings", "Settings file with the game's look (default: the user's own).", "file");
+    const QCommandLineOption keyStore({"k", "keystore"}, "Key store file (default: the project's).",
+                                      "file");
+    const QCommandLineOption storePass("storepass", "Key store password.", "password");
+    const QCommandLineOption storePassFile(
+        "storepass-file", "File whose first line is the key store password.", "file");
+    const QCommandLineOption alias("alias", "Key alias (default: the key store's name).", "alias");
+    const QCommandLineOption keyPass("keypass", "Key password (default: the store password).",
+                                     "password");
+    const QCommandLineOption create("create-keystore",
+                                    "Create the key store first when it does not exist.");
+    const QCommandLineOption owner("owner", "Owner named in a new key store's certificate.",
+                                   "name");
+    const QCommandLineOption validity("validity", "Years a new key stays valid (25 or more).",
+                                      "years", "25");
+    const QCommandLineOption versionCode("version-code", "Version code (default: the project's).",
+                                         "number");
+    const QCommandLineOption versionName("version-name", "Version name (default: the project's).",
+                                         "text");
+    parser.addOptions({out, settings, keyStore, storePass, storePassFile, alias, keyPass, create,
+                       owner, validity, versionCode, versionName});
+    const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
+        printLine(why);
+        printLine(QStringLiteral("Try --help."));
+        *exitCode = 2;
+        return std::nullopt;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << (parser.isSet(QStringLiteral("help"))
+                                    ? parser.helpText()
+                                    : QStringLiteral("quarmel-publish %1\n").arg(GetVersionText()));
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    if (parser.positionalArguments().size() != 1)
+        return fail(QStringLiteral("Name exactly one project file."));
+
+    PublishRequest request;
+    request.project = absolute(parser.positionalArguments().first());
+    request.settingsFile = absolute(parser.value(settings));
+    request.out = absolute(parser.value(out));
+    request.keyStore = absolute(parser.value(keyStore));
+    request.alias = parser.value(alias);
+    request.createKeyStore = parser.isSet(create);
+    request.owner = parser.value(owner);
+    request.versionName = parser.value(versionName);
+    try {
+        request.storePassword = parser.isSet(storePassFile)
+                                    ? readPasswordFile(parser.value(storePassFile))
+                                    : parser.value(storePass);
+    } catch (const Error& error) {
+        return fail(error.message());
+    }
+    request.keyPassword = parser.isSet(keyPass) ? parser.value(keyPass) : request.storePassword;
+    if (request.storePassword.isEmpty())
+        return fail(QStringLiteral("Give the key store password with --storepass or "
+                                   "--storepass-file."));
+    bool ok = false;
+    request.validityYears = parser.value(validity).toInt(&ok);
+    if (!ok || request.validityYears < 25)
+        return fail(QStringLiteral("The validity must be a number of years, 25 or more."));
+    if (parser.isSet(versionCode)) {
+        request.versionCode = parser.value(versionCode).toInt(&ok);
+        if (!ok || *request.versionCode < 1)
+            return fail(QStringLiteral("The version code must be a whole number above 0."));
+    }
+    return request;
+}
+
+QString RunPublishRequest(const PublishRequest& request) {
+    TUser& user = UserSettings();
+    if (!request.settingsFile.isEmpty()) {
+        if (!QFileInfo::exists(request.settingsFile))
+            throw Error(QStringLiteral("There is no settings file %1.").arg(request.settingsFile));
+        QString base = request.settingsFile;
+        base.chop(QFileInfo(base).suffix().isEmpty() ? 0 : QFileInfo(base).suffix().size() + 1);
+        user = TUser(base);
+    }
+    user.LoadConfigs();
+    const ProjectData project = ReadProjectFile(request.project);
+    project.settings.ApplyTo(user);
+
+    TPublishInfo info;
+    info.storeFile = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
+    if (info.storeFile.isEmpty())
+        throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
+    if (!QFileInfo::exists(info.storeFile)) {
+        if (!request.createKeyStore)
+            throw Error(QStringLiteral("There is no key store %1 (add --create-keystore to make "
+                                       "one).")
+                            .arg(info.storeFile));
+        createKeyStore(request, info.storeFile);
+    }
+    info.storePassword = request.storePassword;
+    info.keyName =
+        request.alias.isEmpty() ? ExtractFileNameNoExt(info.storeFile).toLower() : request.alias;
+    info.keyPassword = request.keyPassword;
+    info.appName = user.ApplicationName;
+    info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
+    if (info.destPath.isEmpty())
+        throw Error(QStringLiteral("The project names no package file: give one with --out."));
+    info.packagePrefix = user.PackagePrefix;
+    info.packageName = user.packageName;
+    info.versionCode = request.versionCode.value_or(user.VersionCode);
+    info.versionName = request.versionName.isEmpty() ? user.VersionName : request.versionName;
+
+    TDifferenceInfoPool pool;
+    for (const TDifferenceInfo& pair : project.pairs)
+        pool.put(&pair);
+    TFindDifferencePublish publisher(pool, printLine);
+    publisher.publishInfo() = info;
+    const bool ads = user.applicationType == 1;
+    return publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
+}
+
+} // namespace quarmel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quarmel {
+
+// What the command line asks for.
+struct PublishRequest {
+    QString project;
+    QString settingsFile; // the game's look; the user's own settings file when empty
+    QString out;          // the project's output package when empty
+    QString keyStore;     // the project's key store when empty
+    QString storePassword;
+    QString alias;       // the key store's file name, lower case, when empty
+    QString keyPassword; // the store password when empty
+    bool createKeyStore = false;
+    QString owner; // certificate owner of a new key store
+    int validityYears = 25;
+    std::optional<int> versionCode;
+    QString versionName;
+};
+
+// Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.
+std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode);
+
+// Publishes the request's project; progress lines go to standard error. Raises Error.
+QString RunPublishRequest(const PublishRequest& request);
+
+} // namespace quarmel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "lang/LangStrings.h"
+#include "util/AppUtils.h"
+
+#include <QTemporaryDir>
+
+namespace quarmel::test {
+
+// Gives the test program a home folder of its own for its whole run, so that settings, key
+// stores and projects never reach the real user's Documents folder. Make it before anything
+// asks for a standard folder.
+class TestHome {
+public:
+    TestHome() {
+        qputenv("HOME", fHome.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (fHome.path() + "/.config").toUtf8());
+        qunsetenv("XDG_DOCUMENTS_DIR");
+    }
+
+private:
+    QTemporaryDir fHome;
+};
+
+// The build's program folder, with its language file loaded as the program loads it.
+inline void UseBuildProgramFolder() {
+    SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
+    LoadLanguageStrings(LangStrings(), 255, QStringLiteral("Language/English.lng"),
+                        QStringLiteral("Strings"));
+}
+
+} // namespace quarmel::test
