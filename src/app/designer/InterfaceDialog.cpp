@@ -2,6 +2,7 @@
 
 #include "designer/SamplePictures.h"
 #include "designer/ScreenMockup.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
@@ -292,7 +293,7 @@ TfrmInterface::TfrmInterface(QWidget* parent)
     , FdrawablePath(ProgramFolder() + TemplateFolder + QStringLiteral("res/drawable-mdpi/")) {
     setObjectName(QStringLiteral("frmInterface"));
     setWindowTitle(QStringLiteral("Setting interface"));
-    setFixedSize(712, 566);
+    SetFixedFrame(*this, 712, 566);
 
     fGameIcon.reset(new PictureField{GameIconText, ProgramFolder() + TemplateFolder +
                                                        QStringLiteral("res/drawable/icon.png")});
