@@ -1,0 +1,454 @@
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "designer/InterfaceDialog.h"
+#include "lang/LangStrings.h"
+#include "settings/User.h"
+#include "util/AppUtils.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace quarmel;
+using quarmel::test::TPrompterScope;
+
+namespace {
+
+QString templatePicture(const char* file) {
+    return ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable-mdpi/" + file;
+}
+
+QString templateSound(const char* file) {
+    return ProgramFolder() + "Resources/ReraZerorazodoDuRaz/assets/" + file;
+}
+
+// A short silent WAV file.
+QByteArray silentWav() {
+    const int samples = 800;
+    QByteArray data;
+    const auto put32 = [&data](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            data.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&data](quint16 v) {
+        data.append(char(v & 0xFF));
+        data.append(char(v >> 8));
+    };
+    data.append("RIFF");
+    put32(36 + samples * 2);
+    data.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    data.append("data");
+    put32(samples * 2);
+    data.append(QByteArray(samples * 2, '\0'));
+    return data;
+}
+
+} // namespace
+
+class Designer : public quarmel::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        UserSettings() = TUser(path("UserConfig"));
+        fDialog = std::make_unique<TfrmInterface>();
+        fDialog->show();
+    }
+    void TearDown() override { fDialog.reset(); }
+
+    template <typename T> T* child(const QString& name) const {
+        T* found = fDialog->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString text(const QString& label) const { return child<QLabel>(label)->text(); }
+    // Selects a list row as the user does, with a click on its first cell.
+    void selectRow(const QString& list, int row) {
+        auto* table = child<QTableWidget>(list);
+        table->scrollToItem(table->item(row, 0));
+        const QRect cell = table->visualItemRect(table->item(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(table->currentRow(), row);
+    }
+    // Replaces a field's text by typing, as the user does.
+    void type(const QString& field, const QString& value) {
+        auto* edit = child<QLineEdit>(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, value);
+    }
+    QString picture(const QString& name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(30, 140, 90));
+        const QString file = path(name);
+        image.save(file, "PNG");
+        return file;
+    }
+    QSize mockupPictureSize(const QString& element) const {
+        return child<QLabel>(element)->pixmap().size();
+    }
+    void pressOK() { child<QPushButton>("btnOK")->click(); }
+
+    TPrompterScope fPrompter;
+    std::unique_ptr<TfrmInterface> fDialog;
+};
+
+TEST_F(Designer, OkWithoutChangesStoresTheTemplateFilesShown) {
+    pressOK();
+    EXPECT_EQ(fDialog->result(), QDialog::Accepted);
+    const TUser& settings = UserSettings();
+    const std::pair<QString TUser::*, QString> expected[] = {
+        {&TUser::applicationIcon,
+         ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png"},
+        {&TUser::adBarImage, templatePicture("ad_preload.jpg")},
+        {&TUser::welcomeBackground, templatePicture("welcomebg.jpg")},
+        {&TUser::welcomeTitle, templatePicture("flag.png")},
+        {&TUser::selectedDifficultLevel, templatePicture("button_difficult_selected.png")},
+        {&TUser::selectedPlayButton, templatePicture("button_start_select.png")},
+        {&TUser::gameBackground, templatePicture("playbg.jpg")},
+        {&TUser::differenceIcon, templatePicture("circle.png")},
+        {&TUser::resultBackground, templatePicture("tipbg.png")},
+        {&TUser::nextButton, templatePicture("button_next.png")},
+        {&TUser::music_StartBg, templateSound("bg.ogg")},
+        {&TUser::music_GameBg, templateSound("back2new.ogg")},
+        {&TUser::music_Failed, templateSound("lose.ogg")},
+        {&TUser::lng_UsedTime, ""},
+        {&TUser::lng_Failed, ""},
+        {&TUser::adUrl, ""},
+    };
+    for (const auto& [setting, value] : expected) {
+        EXPECT_EQ(settings.*setting, value);
+        EXPECT_TRUE(value.isEmpty() || QFile::exists(value)) << value.toStdString();
+    }
+    EXPECT_EQ(settings.totalTime, 100);
+    EXPECT_EQ(settings.reduceTime, 10);
+    EXPECT_EQ(settings.imageNumber, 1);
+    EXPECT_EQ(settings.addedNumer, 2);
+    EXPECT_FALSE(settings.addStaticAd);
+}
+
+TEST_F(Designer, OkStoresEveryPageEdited) {
+    const QString icon = picture("icon.png", {48, 48});
+    const QString exitButton = picture("exit.png", {30, 30});
+    type("edtGameIcon", icon);
+    child<QCheckBox>("chkStaticAd")->click();
+    type("edtAdUrl", "https://example.org/");
+    type("edtReduceTime", "25");
+    selectRow("lvInMenus", 4);
+    type("edtMenuValue", "D'accord");
+    type("edtLose", path("lose.wav"));
+    selectRow("lvResult", 1);
+    type("edtImagePath3", exitButton);
+    pressOK();
+
+    const TUser& settings = UserSettings();
+    EXPECT_EQ(settings.applicationIcon, icon);
+    EXPECT_TRUE(settings.addStaticAd);
+    EXPECT_EQ(settings.adUrl, "https://example.org/");
+    EXPECT_EQ(settings.reduceTime, 25);
+    EXPECT_EQ(settings.lng_OK, "D'accord");
+    EXPECT_EQ(settings.music_Failed, path("lose.wav"));
+    EXPECT_EQ(settings.exitButton, exitButton);
+    EXPECT_EQ(settings.resultBackground, templatePicture("tipbg.png"));
+}
+
+TEST_F(Designer, CancelStoresNothing) {
+    const std::function<void(TfrmInterface&)> closers[] = {
+        [this](TfrmInterface&) { child<QPushButton>("btnCancel")->click(); },
+        [](TfrmInterface& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+        [](TfrmInterface& dialog) { dialog.close(); },
+    };
+    UserSettings().SaveConfigs();
+    const QByteArray before = quarmel::test::readFile(UserSettings().fileName());
+    for (const auto& close : closers) {
+        fDialog = std::make_unique<TfrmInterface>();
+        fDialog->show();
+        type("edtGameIcon", picture("icon.png", {48, 48}));
+        child<QCheckBox>("chkStaticAd")->click();
+        type("edtRoundTime", "300");
+        selectRow("lvInMenus", 0);
+        type("edtMenuValue", "Temps");
+        type("edtAlarm", path("alarm.wav"));
+        selectRow("lvGame", 0);
+        type("edtImagePath2", picture("back.png", {40, 60}));
+        close(*fDialog);
+        EXPECT_TRUE(fDialog->isHidden());
+        EXPECT_EQ(fDialog->result(), QDialog::Rejected);
+        UserSettings().SaveConfigs();
+        EXPECT_EQ(quarmel::test::readFile(UserSettings().fileName()), before);
+    }
+}
+
+TEST_F(Designer, NumbersStayWithinTheirRanges) {
+    struct Case {
+        std::int32_t TUser::*setting;
+        const char* name;
+        std::int32_t stored, shown, typed, typedResult;
+    };
+    const Case cases[] = {
+        {&TUser::totalTime, "RoundTime", 5, 10, 5000, 500},
+        {&TUser::totalTime, "RoundTime", 2000, 1000, 10, 10},
+        {&TUser::reduceTime, "ReduceTime", -3, 0, 101, 10},
+        {&TUser::imageNumber, "ImageNumber", 150, 100, 0, 0},
+        {&TUser::addedNumer, "AddImageNumber", -1, 0, 100, 100},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        UserSettings().*test.setting = test.stored;
+        fDialog = std::make_unique<TfrmInterface>();
+        fDialog->show();
+        auto* number = child<QSpinBox>(QStringLiteral("ud") + test.name);
+        EXPECT_EQ(number->value(), test.shown);
+        pressOK();
+        EXPECT_EQ(UserSettings().*test.setting, test.shown);
+
+        // Typing beyond the range keeps the digits that fit; the arrows stop at the limits.
+        fDialog->show();
+        type(QStringLiteral("edt") + test.name, QString::number(test.typed));
+        EXPECT_EQ(number->value(), test.typedResult);
+        number->setValue(number->maximum());
+        QTest::keyClick(number, Qt::Key_Up);
+        EXPECT_EQ(number->value(), number->maximum());
+        number->setValue(number->minimum());
+        QTest::keyClick(number, Qt::Key_Down);
+        EXPECT_EQ(number->value(), number->minimum());
+    }
+}
+
+TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
+    struct Case {
+        int row;
+        const char* typed;
+        QString TUser::*setting;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {3, "Exit", &TUser::lng_Exit, ""},
+        {3, "Sortir", &TUser::lng_Exit, "Sortir"},
+        {3, "exit", &TUser::lng_Exit, "exit"},
+        {0, "Used time: $ seconds.", &TUser::lng_UsedTime, ""},
+        {2, "$ restants", &TUser::lng_LeaveNum, "$ restants"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        fDialog = std::make_unique<TfrmInterface>();
+        fDialog->show();
+        selectRow("lvInMenus", test.row);
+        type("edtMenuValue", test.typed);
+        // Another row, then back: the field shows the value, or the English text when empty.
+        selectRow("lvInMenus", test.row == 0 ? 1 : 0);
+        selectRow("lvInMenus", test.row);
+        const auto* list = child<QTableWidget>("lvInMenus");
+        EXPECT_EQ(child<QLineEdit>("edtMenuValue")->text(),
+                  *test.stored ? test.stored : list->item(test.row, 0)->text());
+        pressOK();
+        EXPECT_EQ(UserSettings().*test.setting, test.stored);
+    }
+}
+
+TEST_F(Designer, OggSoundsAreNotPlayed) {
+    const QString files[] = {templateSound("bg.ogg"), path("THEME.OGG"), path("a.ogg.wav")};
+    for (const QString& file : files) {
+        fPrompter->messages.clear();
+        type("edtStartBg", file);
+        child<QToolButton>("btnPlayStartBg")->click();
+        ASSERT_EQ(fPrompter->asked(), QStringList{LangText(106)});
+        EXPECT_EQ(fPrompter->messages.front().icon, QMessageBox::Warning);
+        EXPECT_TRUE(child<QToolButton>("btnPlayStartBg")->isEnabled());
+        EXPECT_FALSE(child<QToolButton>("btnStopStartBg")->isEnabled());
+    }
+}
+
+TEST_F(Designer, AMissingSoundIsReported) {
+    type("edtWin", path("missing.wav"));
+    child<QToolButton>("btnPlayWin")->click();
+    EXPECT_EQ(fPrompter->asked(),
+              QStringList{LangText(141, path("missing.wav"), "No such file or directory")});
+}
+
+TEST_F(Designer, PlayAndStopButtonsFollowThePlayer) {
+    const QString wav = path("tune.wav");
+    quarmel::test::writeFile(wav, silentWav());
+    for (const char* field : {"edtStartBg", "edtGameBg", "edtAlarm"})
+        type(field, wav);
+    const auto enabled = [this](const char* button) {
+        return child<QToolButton>(button)->isEnabled();
+    };
+    child<QToolButton>("btnPlayStartBg")->click();
+    EXPECT_FALSE(enabled("btnPlayStartBg"));
+    EXPECT_TRUE(enabled("btnStopStartBg"));
+    // Another background stops the first, which offers Play again.
+    child<QToolButton>("btnPlayGameBg")->click();
+    EXPECT_TRUE(enabled("btnPlayStartBg"));
+    EXPECT_FALSE(enabled("btnStopStartBg"));
+    EXPECT_FALSE(enabled("btnPlayGameBg"));
+    // A sound resets both background rows.
+    child<QToolButton>("btnPlayAlarm")->click();
+    for (const char* play : {"btnPlayStartBg", "btnPlayGameBg"})
+        EXPECT_TRUE(enabled(play));
+    for (const char* stop : {"btnStopStartBg", "btnStopGameBg"})
+        EXPECT_FALSE(enabled(stop));
+    child<QToolButton>("btnPlayStartBg")->click();
+    child<QToolButton>("btnStopStartBg")->click();
+    EXPECT_TRUE(enabled("btnPlayStartBg"));
+    EXPECT_FALSE(enabled("btnStopStartBg"));
+}
+
+TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
+    struct Case {
+        const char* list;
+        int row;
+        const char* button;
+        int number;
+        QStringList elements;
+        QString TUser::*setting;
+    };
+    const Case cases[] = {
+        {"lvWelcome", 1, "btnSelWelcomePath", 1, {"imgTitle"}, &TUser::welcomeTitle},
+        {"lvWelcome", 3, "btnSelWelcomePath", 1, {}, &TUser::selectedEasyLevel},
+        {"lvGame",
+         0,
+         "btnSelGamePath",
+         2,
+         {"imgGameBackground", "imgResultBackground"},
+         &TUser::gameBackground},
+        {"lvResult", 2, "btnSelResultPath", 3, {"imgReplay"}, &TUser::replayButton},
+    };
+    int side = 20;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.list);
+        ++side;
+        const QString file = picture(QStringLiteral("p%1.png").arg(side), {side * 2, side});
+        selectRow(test.list, test.row);
+        fPrompter->files = {file};
+        child<QToolButton>(test.button)->click();
+        const QString number = QString::number(test.number);
+        EXPECT_EQ(child<QLineEdit>("edtImagePath" + number)->text(), file);
+        EXPECT_FALSE(child<QLabel>("ieImage" + number)->pixmap().isNull());
+        EXPECT_EQ(text("lblImageSize" + number), LangText(105, side * 2, side));
+        EXPECT_EQ(child<QTableWidget>(test.list)->item(test.row, 1)->text(), file);
+        for (const QString& element : test.elements)
+            EXPECT_EQ(mockupPictureSize(element), QSize(side * 2, side));
+    }
+    fPrompter->files = {picture("icon.png", {64, 64})};
+    child<QToolButton>("btnGameIcon")->click();
+    EXPECT_EQ(text("lblGameIconSize"), LangText(105, 64, 64));
+    child<QPushButton>("btnDefaultGameIcon")->click();
+    const QString icon = ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png";
+    EXPECT_EQ(child<QLineEdit>("edtGameIcon")->text(), icon);
+    const QSize iconSize = QImage(icon).size();
+    EXPECT_EQ(text("lblGameIconSize"), LangText(105, iconSize.width(), iconSize.height()));
+    pressOK();
+    int stored = 20;
+    for (const Case& test : cases)
+        EXPECT_EQ(UserSettings().*test.setting, path(QStringLiteral("p%1.png").arg(++stored)));
+}
+
+TEST_F(Designer, PathsThatShowNoPicture) {
+    quarmel::test::writeFile(path("notes.png"), "not a picture at all");
+    selectRow("lvWelcome", 2);
+    type("edtImagePath1", picture("good.png", {50, 40}));
+    ASSERT_EQ(mockupPictureSize("imgEasy"), QSize(50, 40));
+    // An empty or missing path keeps the size label; a file that is no picture says so. The
+    // mock-up keeps the last picture either way.
+    const std::pair<QString, QString> cases[] = {
+        {path("missing.png"), LangText(105, 50, 40)},
+        {QString(), LangText(105, 50, 40)},
+        {path("notes.png"), LangText(142)},
+    };
+    for (const auto& [file, sizeLabel] : cases) {
+        type("edtImagePath1", file);
+        EXPECT_TRUE(child<QLabel>("ieImage1")->pixmap().isNull());
+        EXPECT_EQ(text("lblImageSize1"), sizeLabel);
+        EXPECT_EQ(mockupPictureSize("imgEasy"), QSize(50, 40));
+    }
+    EXPECT_TRUE(fPrompter->asked().isEmpty());
+}
+
+TEST_F(Designer, APathTypedWithNoRowSelectedOnlyRefreshesThePreview) {
+    const QString file = picture("free.png", {33, 22});
+    const QSize before = mockupPictureSize("imgGameBackground");
+    type("edtImagePath2", file);
+    EXPECT_EQ(text("lblImageSize2"), LangText(105, 33, 22));
+    EXPECT_EQ(mockupPictureSize("imgGameBackground"), before);
+    pressOK();
+    EXPECT_EQ(UserSettings().gameBackground, templatePicture("playbg.jpg"));
+}
+
+TEST_F(Designer, StaticAdCheckBoxEnablesTheLink) {
+    auto* check = child<QCheckBox>("chkStaticAd");
+    EXPECT_FALSE(child<QLineEdit>("edtAdUrl")->isEnabled());
+    check->click();
+    EXPECT_TRUE(child<QLineEdit>("edtAdUrl")->isEnabled());
+    EXPECT_TRUE(child<QLabel>("lblAdUrl")->isEnabled());
+    type("edtAdUrl", "https://example.org/");
+    check->click();
+    EXPECT_FALSE(child<QLineEdit>("edtAdUrl")->isEnabled());
+    pressOK();
+    EXPECT_FALSE(UserSettings().addStaticAd);
+    EXPECT_EQ(UserSettings().adUrl, "https://example.org/");
+}
+
+TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
+    const QString lines = "frmInterface.Caption=Interface du jeu\r\n"
+                          "tsMusic.Caption=Musique\r\n"
+                          "tsResult.Caption=R\u00e9sultat\r\n"
+                          "lblRoundTime.Caption=Dur\u00e9e de la premi\u00e8re manche :\r\n";
+    ASSERT_TRUE(QDir().mkpath(path("program/Language")));
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
+    quarmel::test::writeFile(path("program/Language/uFrmInterface.lng"), bytes);
+    const QString programFolder = ProgramFolder();
+    SetProgramFolder(path("program/"));
+    TfrmInterface dialog;
+    dialog.show();
+    SetProgramFolder(programFolder);
+
+    EXPECT_EQ(dialog.windowTitle(), "Interface du jeu");
+    EXPECT_EQ(dialog.findChild<QTabWidget*>("pgcInterface")->tabText(3), "Musique");
+    EXPECT_EQ(dialog.findChild<QTabWidget*>("pgcBitmaps")->tabText(2), "R\u00e9sultat");
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblRoundTime")->text(),
+              "Dur\u00e9e de la premi\u00e8re manche :");
+}
+
+TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
+    struct Case {
+        const char* file;
+        QByteArray content;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"tune.wav", silentWav(), false},
+        {"broken.wav", "RIFF and nothing a player could use", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        fPrompter->messages.clear();
+        quarmel::test::writeFile(path(test.file), test.content);
+        type("edtGameBg", path(test.file));
+        auto* play = child<QToolButton>("btnPlayGameBg");
+        play->click();
+        EXPECT_FALSE(play->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([play] { return play->isEnabled(); }, 10000));
+        EXPECT_FALSE(child<QToolButton>("btnStopGameBg")->isEnabled());
+        ASSERT_EQ(fPrompter->asked().size(), test.reported ? 1 : 0);
+        if (test.reported) {
+            EXPECT_TRUE(fPrompter->asked().first().contains(path(test.file)));
+        }
+    }
+}
