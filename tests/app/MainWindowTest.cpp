@@ -49,6 +49,7 @@ std::vector<Rect> marks(const TPictureView* view) {
 class MainWindow : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
+        UserSettings() = TUser(path("UserConfig"));
         fWindow.resize(1000, 700);
         fWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fWindow));

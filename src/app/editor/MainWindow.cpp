@@ -1,5 +1,6 @@
 #include "editor/MainWindow.h"
 
+#include "designer/InterfaceDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SetAndroidSdkDialog.h"
@@ -236,6 +237,10 @@ void TfrmMain::createActions() {
             [] { ShellOpen(LangText(130)); });
     connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, &ShowAboutBox);
     on("actBuild", &TfrmMain::build);
+    connect(action(QStringLiteral("actInterface")), &QAction::triggered, this, [this] {
+        TfrmInterface dialog(this);
+        dialog.exec();
+    });
     connect(action(QStringLiteral("actSetAndroidSDKPath")), &QAction::triggered, this, [this] {
         TfrmSetAndroidSDK dialog(this);
         dialog.exec();
