@@ -1,10 +1,13 @@
 #include "editor/MainWindow.h"
 
+#include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "designer/InterfaceDialog.h"
 #include "editor/PictureView.h"
 #include "model/ProjectFile.h"
 #include "settings/User.h"
+#include "wizard/PublishWizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,4 +331,22 @@ TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
     expectMarks(shown->differences());
     EXPECT_TRUE(fWindow.addLeftDifferenceButton()->isEnabled());
     EXPECT_TRUE(enabled("actBuild"));
+}
+
+TEST_F(MainWindow, BuildAndConfigOpenTheirDialogs) {
+    addPair("Room");
+    bool built = false;
+    WhenModalShown<TfrmPublish>([&](TfrmPublish& wizard) {
+        built = wizard.publisher() != nullptr;
+        UserSettings().ApplicationName = "Named in the wizard";
+        wizard.reject();
+    });
+    fWindow.action("actBuild")->trigger();
+    EXPECT_TRUE(built);
+    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-Named in the wizard");
+
+    const int totalTime = UserSettings().totalTime;
+    WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.reject(); });
+    fWindow.action("actInterface")->trigger();
+    EXPECT_EQ(UserSettings().totalTime, totalTime);
 }
