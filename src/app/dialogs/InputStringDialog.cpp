@@ -20,16 +20,6 @@ constexpr int LabelLeft = 8;
 constexpr int DesignLabelWidth = 55;
 constexpr int EditLeft = LabelLeft + DesignLabelWidth + 4;
 
-// Lower case for the letters A to Z only.
-QString lowerAsciiLetters(const QString& text) {
-    QString lower = text;
-    for (QChar& c : lower) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return lower;
-}
-
 } // namespace
 
 TfrmInputString::TfrmInputString(QWidget* parent)
@@ -94,7 +84,7 @@ void TfrmInputString::setStringType(TStringType type) {
 
 void TfrmInputString::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QString lowerCaption = lowerAsciiLetters(showcaption_);
+    const QString lowerCaption = LowerAsciiLetters(showcaption_);
     const QString caption = FormatText(QStringLiteral("Input %s"), {lowerCaption});
     setWindowTitle(caption);
     pgcInput->setTabText(0, caption);

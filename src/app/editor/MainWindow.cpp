@@ -55,18 +55,7 @@ TDifferenceInfo& pairOf(QListWidgetItem* item) {
 // Names are compared with the letters A to Z in either case alike; every other character,
 // accented letters included, must match exactly.
 bool sameName(const QString& a, const QString& b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a.at(i).unicode();
-        const char16_t y = b.at(i).unicode();
-        const auto lower = [](char16_t c) -> char16_t {
-            return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c;
-        };
-        if (lower(x) != lower(y))
-            return false;
-    }
-    return true;
+    return LowerAsciiLetters(a) == LowerAsciiLetters(b);
 }
 
 struct CommandText {

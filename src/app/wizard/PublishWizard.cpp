@@ -67,14 +67,6 @@ const QStringList RuntimeFailureMarks = {QStringLiteral("UnsupportedClassVersion
                                          QStringLiteral("ClassNotFoundException"),
                                          QStringLiteral("NoClassDefFoundError")};
 
-QString lowerAsciiLetters(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return text;
-}
-
 template <typename T> T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -724,7 +716,7 @@ void TfrmPublish::openExistingStore(const QString& location, const QString& pass
     user.keyStorePath = location;
     user.keyStorePassword = password;
     // A store this wizard made holds one key named like the store, with the store's password.
-    const QString alias = lowerAsciiLetters(ExtractFileNameNoExt(location));
+    const QString alias = TKeyTool::KeyNameOf(location);
     if (fKeytool.ValidateKeyPassword(location, password, alias, password)) {
         AcceptKey(location, password, alias, password);
         return;

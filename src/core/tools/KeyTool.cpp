@@ -14,16 +14,11 @@ namespace {
 
 constexpr int kDaysPerYear = 365;
 
-QString LowerAsciiLetters(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-    }
-    return text;
-}
-
 } // namespace
+
+QString TKeyTool::KeyNameOf(const QString& keyPath) {
+    return LowerAsciiLetters(ExtractFileNameNoExt(keyPath));
+}
 
 TKeyTool::TKeyTool()
     : fKeyRootPath(GetUserDataFolder() + QStringLiteral("Keys/"))
@@ -62,7 +57,7 @@ QString TKeyTool::RunKeyTool(const QString& arguments) const {
 }
 
 void TKeyTool::CreateKey() {
-    FKeyName = LowerAsciiLetters(ExtractFileNameNoExt(FKeyPath));
+    FKeyName = KeyNameOf(FKeyPath);
     const QString output = RunKeyTool(CreateKeyArguments());
     if (HasToolException(output)) {
         throw Error(output);

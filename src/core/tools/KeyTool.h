@@ -36,6 +36,10 @@ public:
     const QString& CountryCode() const { return FCountryCode; }
     void SetCountryCode(const QString& value) { FCountryCode = value; }
 
+    // The alias of the one key of a key store the program made: the store's file name without
+    // extension, with the letters A to Z lowered.
+    static QString KeyNameOf(const QString& keyPath);
+
     // The user's key folder, ending in a separator.
     const QString& KeyRootPath() const { return fKeyRootPath; }
 

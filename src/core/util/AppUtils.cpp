@@ -250,6 +250,14 @@ QString ExtractFileNameNoExt(const QString& path) {
     return dot < 0 ? name : name.left(dot);
 }
 
+QString LowerAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
+}
+
 QString MakeValidFileName(const QString& text) {
     QString result = text;
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))

@@ -64,6 +64,9 @@ QString ExtractFileName(const QString& path);
 // The folder part of a path, ending in a separator (empty when the path has no folder).
 QString ExtractFilePath(const QString& path);
 
+// The text with the letters A to Z lowered; every other character stays as it is.
+QString LowerAsciiLetters(QString text);
+
 // Removes the nine characters file names may not hold: / \ : * ? " < > |
 QString MakeValidFileName(const QString& text);
 // False when text holds a character of code 128 or above or one of " * < > ? |
