@@ -143,9 +143,11 @@ void readJpegPixels(JpegReadSession& session, const QByteArray& data, Picture& p
 void layRowOnWhite(const std::uint8_t* rgba, std::vector<JSAMPLE>& rgb) {
     for (size_t x = 0; x < rgb.size() / 3; ++x) {
         const int alpha = rgba[x * 4 + 3];
-        for (size_t channel = 0; channel < 3; ++channel)
+        for (size_t channel = 0; channel < 3; ++channel) {
+            const int value = rgba[x * 4 + channel];
             rgb[x * 3 + channel] = static_cast<JSAMPLE>(
-                (rgba[x * 4 + channel] * alpha + 255 * (255 - alpha) + 127) / 255);
+                alpha == 255 ? value : (value * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
     }
 }
 
