@@ -542,11 +542,8 @@ void TfrmMain::resetProject() {
     fLeft->view->clearAll();
     fRight->view->clearAll();
     statusBar()->clearMessage();
+    startUpProject();
     TUser& user = UserSettings();
-    user.ApplicationName = QString::fromLatin1(TUser::DefaultApplicationName);
-    user.PackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
-    user.packageName = MakeRandomName();
-    user.applicationIcon = templateIcon();
     user.VersionCode = 1;
     user.VersionName = QStringLiteral("1.0");
     fProjectPath.clear();
