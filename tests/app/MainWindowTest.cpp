@@ -350,3 +350,46 @@ TEST_F(MainWindow, BuildAndConfigOpenTheirDialogs) {
     fWindow.action("actInterface")->trigger();
     EXPECT_EQ(UserSettings().totalTime, totalTime);
 }
+
+TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
+    QAction* undo = fWindow.action("actUndo");
+    QAction* redo = fWindow.action("actRedo");
+    addPair("Room");
+    setPictures();
+    drawBox(true, {10, 10}, {50, 40});
+    drag(fWindow.leftView(), {20, 20}, {20, 20}); // select it
+    drag(fWindow.leftView(), {20, 20}, {30, 25}); // and move it by (10, 5) in steps
+    expectMarks({{20, 15, 60, 45}});
+
+    undo->trigger(); // the whole drag is one step
+    expectMarks({{10, 10, 50, 40}});
+    undo->trigger(); // the box
+    expectMarks({});
+    redo->trigger();
+    expectMarks({{10, 10, 50, 40}});
+
+    fPrompter->names = {"Kitchen"};
+    fWindow.action("actRenamePair")->trigger();
+    addPair("Second");
+    fWindow.pairList()->setCurrentRow(0);
+    fPrompter->buttons = {QMessageBox::Ok};
+    fWindow.action("actDeletePair")->trigger();
+    ASSERT_EQ(fWindow.pairList()->count(), 1);
+
+    undo->trigger(); // the deleted pair comes back in its place, with its pictures and marks
+    ASSERT_EQ(fWindow.pairList()->count(), 2);
+    EXPECT_EQ(fWindow.pairList()->item(0)->text(), "Kitchen");
+    EXPECT_EQ(fWindow.selectedPair()->caption, "Kitchen");
+    EXPECT_TRUE(fWindow.leftView()->hasPicture());
+    expectMarks({{10, 10, 50, 40}});
+    undo->trigger(); // the second pair
+    undo->trigger(); // the new name
+    EXPECT_EQ(fWindow.pairList()->count(), 1);
+    EXPECT_EQ(fWindow.pairList()->item(0)->text(), "Room");
+    EXPECT_EQ(fWindow.selectedPair()->caption, "Room");
+
+    // A new project starts a new history.
+    fPrompter->buttons = {QMessageBox::No};
+    fWindow.action("actNewProject")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+}

@@ -237,6 +237,12 @@ void TfrmMain::createActions() {
 }
 
 void TfrmMain::createMenus() {
+    QAction* undo = fHistory.createUndoAction(this, QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = fHistory.createRedoAction(this, QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcut(QKeySequence::Redo);
     const auto menu = [this](const QString& title, const QStringList& names) {
         QMenu* m = menuBar()->addMenu(title);
         for (const QString& name : names) {
@@ -249,9 +255,10 @@ void TfrmMain::createMenus() {
     menu(QStringLiteral("File"),
          {"actNewProject", "actRenameProject", "-", "actLoadProject", "actSaveProject",
           "actSaveProjectAs", "-", "actInterface", "-", "actExit"});
-    menu(QStringLiteral("Edit"), {"actAddPair", "actRenamePair", "actDeletePair", "-",
-                                  "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-",
-                                  "actSetRightImage", "actClearRightImage", "actDeleteRightDif"});
+    menu(QStringLiteral("Edit"),
+         {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
+          "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
+          "actClearRightImage", "actDeleteRightDif"});
     menu(QStringLiteral("Build"), {"actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
@@ -426,6 +433,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::readProject(const QString& fileName) {
     const ProjectData project = ReadProjectFile(fileName);
     project.settings.ApplyTo(UserSettings());
+    fHistory.clear();
     endMarking();
     fLeft->view->clearAll();
     fRight->view->clearAll();
@@ -534,6 +542,7 @@ void TfrmMain::newProject() {
 
 void TfrmMain::resetProject() {
     endMarking();
+    fHistory.clear();
     {
         const QSignalBlocker quiet(tvList);
         FselectedItem = nullptr;
@@ -626,10 +635,8 @@ void TfrmMain::addPair() {
         return;
     TDifferenceInfo pair;
     pair.caption = name;
-    QListWidgetItem* item = appendPair(pair);
-    setChanged(true);
-    tvList->setCurrentItem(item);
-    updateActions();
+    fHistory.push(
+        new TPairPresenceCommand(*this, tvList->count(), pair, true, QStringLiteral("Add pair")));
 }
 
 void TfrmMain::renamePair() {
@@ -638,10 +645,11 @@ void TfrmMain::renamePair() {
     const QString name = askPairName(FselectedItem->text());
     if (name.isEmpty())
         return;
-    FselectedItem->setText(name);
-    pairOf(FselectedItem).caption = name;
-    setChanged(true);
-    updateActions();
+    const TDifferenceInfo before = pairOf(FselectedItem);
+    TDifferenceInfo after = before;
+    after.caption = name;
+    fHistory.push(new TPairChangeCommand(*this, tvList->row(FselectedItem), before, after,
+                                         QStringLiteral("Rename pair"), false));
 }
 
 void TfrmMain::deletePair() {
@@ -650,18 +658,8 @@ void TfrmMain::deletePair() {
     if (Prompter().message(this, QMessageBox::Question, LangText(108, FselectedItem->text()),
                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    endMarking();
-    QListWidgetItem* doomed = FselectedItem;
-    FselectedItem = nullptr;
-    delete doomed; // the list selects another item, which shows its pair
-    setChanged(true);
-    if (tvList->count() == 0) {
-        fLeft->view->clearAll();
-        fRight->view->clearAll();
-    } else if (!FselectedItem) {
-        selectionChanged();
-    }
-    updateActions();
+    fHistory.push(new TPairPresenceCommand(*this, tvList->row(FselectedItem), pairOf(FselectedItem),
+                                           false, QStringLiteral("Delete pair")));
 }
 
 void TfrmMain::selectionChanged() {
@@ -669,8 +667,16 @@ void TfrmMain::selectionChanged() {
     if (current == FselectedItem)
         return;
     FselectedItem = current;
-    const auto refresh = qScopeGuard([this] { updateActions(); });
-    showSelectedPair();
+    showSelectedPairReporting();
+    updateActions();
+}
+
+void TfrmMain::showSelectedPairReporting() {
+    try {
+        showSelectedPair();
+    } catch (const Error& error) {
+        showError(this, error.message());
+    }
 }
 
 void TfrmMain::showSelectedPair() {
@@ -711,13 +717,18 @@ void TfrmMain::setImage(Side& side) {
     TDifferenceInfo* pair = selectedPair();
     if (fileName.isEmpty() || !pair)
         return;
+    const TDifferenceInfo before = *pair;
     side.view->loadPicture(fileName);
     pair->*side.image = fileName;
+    recordChange(before, QStringLiteral("Set picture"));
 }
 
 void TfrmMain::clearImage(Side& side) {
-    if (TDifferenceInfo* pair = selectedPair())
+    if (TDifferenceInfo* pair = selectedPair()) {
+        const TDifferenceInfo before = *pair;
         pair->*side.image = QString();
+        recordChange(before, QStringLiteral("Clear picture"));
+    }
     side.view->clearPicture();
     setChanged(true);
     updateActions();
@@ -727,10 +738,12 @@ void TfrmMain::deleteDifferences(Side& side) {
     const std::vector<int> doomed = side.view->selectedMarks();
     TDifferenceInfo* pair = selectedPair();
     if (!doomed.empty() && pair) {
+        const TDifferenceInfo before = *pair;
         side.view->removeMarks(doomed);
         otherSide(side).view->removeMarks(doomed);
         for (auto index = doomed.rbegin(); index != doomed.rend(); ++index)
             pair->removeDifference(*index);
+        recordChange(before, QStringLiteral("Delete differences"));
         setChanged(true);
     }
     updateActions();
@@ -758,17 +771,66 @@ void TfrmMain::endMarking() {
 void TfrmMain::markDrawn(Side& side, const Rect& rect) {
     endMarking();
     otherSide(side).view->addDifferenceMark(rect);
-    if (TDifferenceInfo* pair = selectedPair())
+    if (TDifferenceInfo* pair = selectedPair()) {
+        const TDifferenceInfo before = *pair;
         pair->addDifference(rect);
+        recordChange(before, QStringLiteral("Add difference"));
+    }
     setChanged(true);
     updateActions();
 }
 
 void TfrmMain::markChanged(Side& side, int index, const Rect& rect) {
     otherSide(side).view->setMarkRect(index, rect);
-    if (TDifferenceInfo* pair = selectedPair())
+    if (TDifferenceInfo* pair = selectedPair()) {
+        const TDifferenceInfo before = *pair;
         pair->setDifference(index, rect);
+        recordChange(before, QStringLiteral("Move difference"), index);
+    }
     setChanged(true);
+    updateActions();
+}
+
+// ---- Edit history ----------------------------------------------------------------------
+
+void TfrmMain::recordChange(const TDifferenceInfo& before, const QString& text, int mergeMark) {
+    fHistory.push(new TPairChangeCommand(*this, tvList->row(FselectedItem), before, *selectedPair(),
+                                         text, true, mergeMark));
+}
+
+void TfrmMain::replacePair(int row, const TDifferenceInfo& pair) {
+    QListWidgetItem* item = tvList->item(row);
+    pairOf(item) = pair;
+    item->setText(pair.caption);
+    setChanged(true);
+    if (item == FselectedItem)
+        showSelectedPairReporting();
+    else
+        tvList->setCurrentItem(item);
+    updateActions();
+}
+
+void TfrmMain::insertPair(int row, const TDifferenceInfo& pair) {
+    auto* item = new TPairItem(pair);
+    tvList->insertItem(row, item);
+    setChanged(true);
+    tvList->setCurrentItem(item);
+    updateActions();
+}
+
+void TfrmMain::removePair(int row) {
+    endMarking();
+    QListWidgetItem* doomed = tvList->item(row);
+    if (doomed == FselectedItem)
+        FselectedItem = nullptr;
+    delete doomed; // the list selects another item, which shows its pair
+    setChanged(true);
+    if (tvList->count() == 0) {
+        fLeft->view->clearAll();
+        fRight->view->clearAll();
+    } else if (!FselectedItem) {
+        selectionChanged();
+    }
     updateActions();
 }
 

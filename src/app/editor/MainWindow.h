@@ -1,8 +1,10 @@
 #pragma once
 
+#include "editor/EditCommands.h"
 #include "model/DifferenceInfo.h"
 
 #include <QMainWindow>
+#include <QUndoStack>
 
 class QAction;
 class QLabel;
@@ -17,7 +19,7 @@ class TPictureView;
 
 // The editor's main window: the pair list on the left, the selected pair's two pictures with
 // their difference marks on the right, and the project, pair and publishing commands.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private TPairListEditor {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -99,6 +101,15 @@ private:
 
     void updateActions();
 
+    // The edit history: every change to the pairs can be undone.
+    void replacePair(int row, const TDifferenceInfo& pair) override;
+    void insertPair(int row, const TDifferenceInfo& pair) override;
+    void removePair(int row) override;
+    // Records a change of the selected pair that is already on screen.
+    void recordChange(const TDifferenceInfo& before, const QString& text,
+                      int mergeMark = TPairChangeCommand::NoMerge);
+    void showSelectedPairReporting();
+
     QListWidget* tvList = nullptr;
     QWidget* pnlStart = nullptr;
     TPictureView* ievPreviewLeft = nullptr;
@@ -108,6 +119,7 @@ private:
     std::unique_ptr<Side> fLeft;
     std::unique_ptr<Side> fRight;
     QListWidgetItem* FselectedItem = nullptr;
+    QUndoStack fHistory;
     QString fProjectPath;
     bool fChanged = false;
     bool fShown = false;
