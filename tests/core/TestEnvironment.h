@@ -8,13 +8,14 @@
 namespace quarmel::test {
 
 // Gives the test program a home folder of its own for its whole run, so that settings, key
-// stores and projects never reach the real user's Documents folder. Make it before anything
+// stores, projects and whatever the tools it starts keep never reach the real user's home. Make it before anything
 // asks for a standard folder.
 class TestHome {
 public:
     TestHome() {
         qputenv("HOME", fHome.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (fHome.path() + "/.config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (fHome.path() + "/.cache").toUtf8());
         qunsetenv("XDG_DOCUMENTS_DIR");
     }
 
