@@ -128,11 +128,12 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
 QString RunPublishRequest(const PublishRequest& request) {
     TUser& user = UserSettings();
     if (!request.settingsFile.isEmpty()) {
-        if (!QFileInfo::exists(request.settingsFile))
-            throw Error(QStringLiteral("There is no settings file %1.").arg(request.settingsFile));
-        QString base = request.settingsFile;
-        base.chop(QFileInfo(base).suffix().isEmpty() ? 0 : QFileInfo(base).suffix().size() + 1);
-        user = TUser(base);
+        // A settings file is named by its path without the ".xml" it always ends in.
+        const QString xml = QStringLiteral(".xml");
+        if (!QFileInfo::exists(request.settingsFile) || !request.settingsFile.endsWith(xml))
+            throw Error(QStringLiteral("There is no settings file %1 (a .xml file).")
+                            .arg(request.settingsFile));
+        user = TUser(request.settingsFile.chopped(xml.size()));
     }
     user.LoadConfigs();
     const ProjectData project = ReadProjectFile(request.project);
