@@ -167,9 +167,10 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    // The system's error code belongs to the worker that failed; none is told here.
     for (std::size_t i = 0; i < copies.size(); ++i) {
         if (!done[i])
-            CopyPicture(copies[i].source, copies[i].dest); // again, to report its failure
+            throw Error(LangText(95, copies[i].source, copies[i].dest, 0));
     }
 }
 
