@@ -197,6 +197,19 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndKeepTheWorkFolder) {
     EXPECT_FALSE(QFileInfo::exists(dest));
     DeleteFolderTree(publisher.workFolder());
 
+    // A damaged picture is refused, not packed.
+    quarmel::test::writeFile(path("broken.png"), "\x89PNG\r\n\x1a\n truncated");
+    missing.image2 = path("broken.png");
+    try {
+        publisher.PublishApplication(0, QString());
+        FAIL() << "published a damaged picture";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(),
+                  LangText(95, path("broken.png"),
+                           publisher.workFolder() + "assets/pairs1_image2.png", 0));
+    }
+    DeleteFolderTree(publisher.workFolder());
+
     // A wrong key password: the signer's own words reach the user.
     missing.image2 = picture("b.png", {64, 64}, "PNG");
     publisher.publishInfo().keyPassword = "wrong";
