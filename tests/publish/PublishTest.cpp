@@ -140,19 +140,29 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     const ProgramRun verify =
         run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
-    const ProgramRun aligned = run("zipalign", {"-c", "-v", "4", dest});
+    for (const char* scheme : {"v1 scheme (JAR signing): true",
+                               "v2 scheme (APK Signature Scheme v2): true",
+                               "v3 scheme (APK Signature Scheme v3): true"})
+        EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
+    const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
     EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
+    EXPECT_TRUE(aligned.output.contains("resources.arsc (OK)")) << aligned.output.toStdString();
     const ProgramRun badging = run("aapt", {"dump", "badging", dest});
     EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
                                         "versionName='2.5'"))
         << badging.output.toStdString();
+    EXPECT_TRUE(badging.output.contains("targetSdkVersion:'36'")) << badging.output.toStdString();
+    const ProgramRun tree = run("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
+    EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
+        << tree.output.toStdString();
     // aapt shows quotation marks with a backslash before them.
     EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
         << badging.output.toStdString();
 
     const auto entries = readArchive(dest);
     for (const char* stored :
-         {"assets/images.xml", "assets/language.xml", "assets/pairs1_image1.png", "assets/bg.ogg"})
+         {"assets/images.xml", "assets/language.xml", "assets/pairs1_image1.png", "assets/bg.ogg",
+          "resources.arsc"})
         EXPECT_EQ(entries.at(stored).method, ZIP_CM_STORE) << stored;
     for (const char* deflated : {"classes.dex", "AndroidManifest.xml"})
         EXPECT_EQ(entries.at(deflated).method, ZIP_CM_DEFLATE) << deflated;
