@@ -147,6 +147,14 @@ QString FormatExtension(TPackageFormat format) {
     return format == TPackageFormat::Bundle ? QStringLiteral(".aab") : QStringLiteral(".apk");
 }
 
+QString PathWithFormat(const QString& path, TPackageFormat format) {
+    if (FormatOfPath(path) == format)
+        return path;
+    const QFileInfo file(path);
+    const QString folder = path.left(path.size() - file.fileName().size());
+    return folder + file.completeBaseName() + FormatExtension(format);
+}
+
 QString FindAapt2(const QString& androidSdk) {
     if (!androidSdk.isEmpty()) {
         QDir buildTools(IncludePathDelimiter(androidSdk) + QStringLiteral("build-tools"));

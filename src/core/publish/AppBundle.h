@@ -13,6 +13,9 @@ enum class TPackageFormat { Apk, Bundle };
 TPackageFormat FormatOfPath(const QString& path);
 // The file extension of a format, with its dot.
 QString FormatExtension(TPackageFormat format);
+// path when it fits format already (a bundle ends in ".aab", a package does not), else path
+// with its extension replaced by the format's.
+QString PathWithFormat(const QString& path, TPackageFormat format);
 
 // The aapt2 to convert with: the newest build-tools/*/aapt2 of the Android SDK folder
 // androidSdk, else the one on the search path; empty when there is none.
