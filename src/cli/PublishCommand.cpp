@@ -64,8 +64,9 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     const QCommandLineOption out({"o", "out"}, "The package to write (default: the project's).",
                                  "file");
     const QCommandLineOption format(
-        "format", "aab (App Bundle, for Google Play) or apk (to install directly); default: by "
-                  "the extension of the package file.",
+        "format",
+        "aab (App Bundle, for Google Play) or apk (to install directly); default: by "
+        "the extension of the package file.",
         "format");
     const QCommandLineOption settings(
         "settings", "Settings file with the game's look (default: the user's own).", "file");
@@ -87,8 +88,8 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                          "number");
     const QCommandLineOption versionName("version-name", "Version name (default: the project's).",
                                          "text");
-    parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass, create,
-                       owner, validity, versionCode, versionName});
+    parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
+                       create, owner, validity, versionCode, versionName});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         printLine(why);
         printLine(QStringLiteral("Try --help."));
@@ -120,7 +121,8 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
         const QString value = parser.value(format).toLower();
         if (value != QLatin1String("aab") && value != QLatin1String("apk"))
             return fail(QStringLiteral("The format must be aab or apk."));
-        request.format = value == QLatin1String("aab") ? TPackageFormat::Bundle : TPackageFormat::Apk;
+        request.format =
+            value == QLatin1String("aab") ? TPackageFormat::Bundle : TPackageFormat::Apk;
     }
     try {
         request.storePassword = parser.isSet(storePassFile)

@@ -1,5 +1,6 @@
-#include "TestSupport.h"
 #include "publish/AppBundle.h"
+
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,12 @@ using namespace quarmel;
 // The bundle's configuration, byte for byte as the protocol-buffer encoding of
 // BundleConfig { bundletool (1) { version (2) } compression (3) { uncompressed_glob (1) } }.
 TEST(AppBundle, ConfigurationIsTheProtocolBufferMessage) {
-    const QByteArray expected = QByteArray::fromHex("0a08" "1206") + "1.15.6" +
-                                QByteArray::fromHex("1a0b" "0a09") + "assets/**";
+    const QByteArray expected = QByteArray::fromHex("0a08"
+                                                    "1206") +
+                                "1.15.6" +
+                                QByteArray::fromHex("1a0b"
+                                                    "0a09") +
+                                "assets/**";
     EXPECT_EQ(BundleConfigMessage().toHex(), expected.toHex());
 }
 

@@ -48,8 +48,9 @@ TEST_F(CommandLine, PublishesTheDemoWithANewKeyStore) {
 // project's own package file.
 TEST_F(CommandLine, PublishesAnAppBundle) {
     const QString demo = quarmel::ProgramFolder() + "demo/demo.xml";
-    const QStringList key = {"--keystore", path("keys/demo.jks"), "--storepass", "secret pass",
-                             "--create-keystore", "--owner", "Demo Maker"};
+    const QStringList key = {"--keystore",  path("keys/demo.jks"), "--storepass",
+                             "secret pass", "--create-keystore",   "--owner",
+                             "Demo Maker"};
     const QString bundle = path("out/Demo game.aab");
     const Outcome made = publish(QStringList{demo, "--out", bundle} + key, folder());
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();

@@ -141,9 +141,9 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     const ProgramRun verify =
         run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
-    for (const char* scheme : {"v1 scheme (JAR signing): true",
-                               "v2 scheme (APK Signature Scheme v2): true",
-                               "v3 scheme (APK Signature Scheme v3): true"})
+    for (const char* scheme :
+         {"v1 scheme (JAR signing): true", "v2 scheme (APK Signature Scheme v2): true",
+          "v3 scheme (APK Signature Scheme v3): true"})
         EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
     const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
     EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
@@ -161,9 +161,8 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
         << badging.output.toStdString();
 
     const auto entries = readArchive(dest);
-    for (const char* stored :
-         {"assets/images.xml", "assets/language.xml", "assets/pairs1_image1.png", "assets/bg.ogg",
-          "resources.arsc"})
+    for (const char* stored : {"assets/images.xml", "assets/language.xml",
+                               "assets/pairs1_image1.png", "assets/bg.ogg", "resources.arsc"})
         EXPECT_EQ(entries.at(stored).method, ZIP_CM_STORE) << stored;
     for (const char* deflated : {"classes.dex", "AndroidManifest.xml"})
         EXPECT_EQ(entries.at(deflated).method, ZIP_CM_DEFLATE) << deflated;
@@ -235,18 +234,18 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     const QString proto = PackFolder(universal, path("proto.apk"));
     ASSERT_FALSE(proto.isEmpty());
     const QString aapt2 = publisher.publishInfo().aapt2;
-    const ProgramRun binary = run(aapt2, {"convert", "--output-format", "binary", "-o",
-                                          path("binary.apk"), proto});
+    const ProgramRun binary =
+        run(aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
     ASSERT_EQ(binary.exitCode, 0) << binary.output.toStdString();
-    const ProgramRun aligned = run("zipalign", {"-f", "-p", "4", path("binary.apk"),
-                                                path("universal.apk")});
+    const ProgramRun aligned =
+        run("zipalign", {"-f", "-p", "4", path("binary.apk"), path("universal.apk")});
     ASSERT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
-    const ProgramRun sign = run("apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"),
-                                              "--ks-pass", "pass:s3cret pass", "--ks-key-alias",
-                                              "my key", path("universal.apk")});
+    const ProgramRun sign =
+        run("apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"), "--ks-pass",
+                          "pass:s3cret pass", "--ks-key-alias", "my key", path("universal.apk")});
     ASSERT_EQ(sign.exitCode, 0) << sign.output.toStdString();
-    const ProgramRun verify = run("apksigner", {"verify", "-v", "--min-sdk-version", "21",
-                                                path("universal.apk")});
+    const ProgramRun verify =
+        run("apksigner", {"verify", "-v", "--min-sdk-version", "21", path("universal.apk")});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
     const ProgramRun badging = run("aapt", {"dump", "badging", path("universal.apk")});
     for (const char* line : {"package: name='com.mycompany.spotit' versionCode='258' "
@@ -257,9 +256,9 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     const auto game = readArchive(path("universal.apk"));
     for (const char* entry :
          {"classes.dex", "assets/index.html", "assets/images.xml", "assets/language.xml",
-          "assets/pairs1_image1.png", "assets/pairs1_image2.png", "assets/bg.ogg",
-          "assets/win.ogg", "assets/res/drawable-mdpi/flag.png",
-          "assets/res/drawable-mdpi/welcomebg.jpg", "res/drawable/icon.png"})
+          "assets/pairs1_image1.png", "assets/pairs1_image2.png", "assets/bg.ogg", "assets/win.ogg",
+          "assets/res/drawable-mdpi/flag.png", "assets/res/drawable-mdpi/welcomebg.jpg",
+          "res/drawable/icon.png"})
         EXPECT_EQ(game.count(entry), 1u) << entry;
     EXPECT_TRUE(game.at("assets/images.xml").data.contains("member1=\"pairs1_image1.png\""));
 }

@@ -67,9 +67,9 @@ TEST_F(SigningTest, SignedAlignedPackagePassesAndroidsChecks) {
     EXPECT_FALSE(QFile::exists(apk));
     ASSERT_TRUE(QFile::exists(dest));
 
-    const test::ProgramRun align = RunProgram(
-        QStringLiteral("zipalign"),
-        {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("-p"), QStringLiteral("4"), dest});
+    const test::ProgramRun align =
+        RunProgram(QStringLiteral("zipalign"), {QStringLiteral("-c"), QStringLiteral("-v"),
+                                                QStringLiteral("-p"), QStringLiteral("4"), dest});
     EXPECT_EQ(align.exitCode, 0) << align.output.toStdString();
     EXPECT_TRUE(align.output.contains(QStringLiteral("assets/sub/b.bin (OK)")))
         << align.output.toStdString();
@@ -88,8 +88,8 @@ TEST_F(SigningTest, SignedAlignedPackagePassesAndroidsChecks) {
     EXPECT_EQ(apksigner.exitCode, 0) << apksigner.output.toStdString();
     for (const char* scheme : {"v1 scheme (JAR signing)", "v2 scheme (APK Signature Scheme v2)",
                                "v3 scheme (APK Signature Scheme v3)"})
-        EXPECT_TRUE(apksigner.output.contains(QStringLiteral("Verified using %1: true")
-                                                  .arg(QLatin1String(scheme))))
+        EXPECT_TRUE(apksigner.output.contains(
+            QStringLiteral("Verified using %1: true").arg(QLatin1String(scheme))))
             << scheme << "\n"
             << apksigner.output.toStdString();
     // Nothing of the work is left beside the package.

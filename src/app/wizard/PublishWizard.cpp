@@ -359,8 +359,9 @@ QWidget* TfrmPublish::createCreateAndSignPage() {
     udVersionCode->setRange(1, MaxVersionCode);
     edtVersionName = edit(page, "edtVersionName");
     auto* formats = named(new QWidget(page), "pnlFormat");
-    rbFormatBundle = named(
-        new QRadioButton(QStringLiteral("Google &Play (App Bundle, .aab)"), formats), "rbFormatBundle");
+    rbFormatBundle =
+        named(new QRadioButton(QStringLiteral("Google &Play (App Bundle, .aab)"), formats),
+              "rbFormatBundle");
     rbFormatApk =
         named(new QRadioButton(QStringLiteral("&Install directly (.apk)"), formats), "rbFormatApk");
     rbFormatApk->setChecked(true);
@@ -927,10 +928,11 @@ void TfrmPublish::btnSelNewLocationClick() {
 
 void TfrmPublish::btnBrowseClick() {
     const bool bundle = chosenFormat() == TPackageFormat::Bundle;
-    const QString chosen = Prompter().saveFileName(
-        this, {}, edtDestPath->text(),
-        bundle ? QStringLiteral("Android App Bundle(*.aab)") : QStringLiteral("Android app file(*.apk)"),
-        FormatExtension(chosenFormat()).mid(1));
+    const QString chosen =
+        Prompter().saveFileName(this, {}, edtDestPath->text(),
+                                bundle ? QStringLiteral("Android App Bundle(*.aab)")
+                                       : QStringLiteral("Android app file(*.apk)"),
+                                FormatExtension(chosenFormat()).mid(1));
     if (!chosen.isEmpty())
         edtDestPath->setText(chosen);
 }

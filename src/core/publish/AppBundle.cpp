@@ -28,7 +28,7 @@ const QString kManifest = QStringLiteral("AndroidManifest.xml");
 // Protocol-buffer encoding: a length-delimited field (wire type 2).
 QByteArray lengthDelimited(int field, const QByteArray& value) {
     QByteArray out(1, static_cast<char>((field << 3) | 2));
-    for (auto size = static_cast<quint32>(value.size()); ; size >>= 7) {
+    for (auto size = static_cast<quint32>(value.size());; size >>= 7) {
         if (size < 0x80) {
             out += static_cast<char>(size);
             break;
@@ -90,8 +90,8 @@ void extractArchive(const QString& path, const QString& folder) {
             fail(212, name);
         QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
         zip_file_t* file = zip_fopen_index(archive.get(), i, 0);
-        const bool read = file && zip_fread(file, data.data(), stat.size) ==
-                                      static_cast<zip_int64_t>(stat.size);
+        const bool read =
+            file && zip_fread(file, data.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
         if (file)
             zip_fclose(file);
         if (!read)
@@ -106,7 +106,8 @@ void convertToProto(const QString& workFolder, const QString& aapt2, const QStri
     const QString table = workFolder + QStringLiteral("aab-table/");
     DeleteFolderTree(table);
     copyFile(workFolder + kManifest, table + kManifest);
-    copyFile(workFolder + QStringLiteral("resources.arsc"), table + QStringLiteral("resources.arsc"));
+    copyFile(workFolder + QStringLiteral("resources.arsc"),
+             table + QStringLiteral("resources.arsc"));
     if (!CopyFolderTree(workFolder + QStringLiteral("res"), table + QStringLiteral("res")))
         fail(213, table);
     const QString binary = PackFolder(table, table + QStringLiteral("binary.apk"));
@@ -199,7 +200,8 @@ QString WriteAppBundle(const QString& workFolder, const QString& aapt2) {
                      base + QStringLiteral("assets/res/") + file);
     }
     for (const QString& file : filesBelow(workFolder + QStringLiteral("assets")))
-        copyFile(workFolder + QStringLiteral("assets/") + file, base + QStringLiteral("assets/") + file);
+        copyFile(workFolder + QStringLiteral("assets/") + file,
+                 base + QStringLiteral("assets/") + file);
     for (const QString& name : QDir(workFolder).entryList(QDir::Files | QDir::Hidden)) {
         if (name != kManifest && name != QLatin1String("resources.arsc"))
             copyFile(workFolder + name, base + moduleFolderOf(name) + name);

@@ -133,8 +133,8 @@ void TPublish::PackAndSign() const {
         throw Error(LangText(54));
     ReportProgress(LangText(111));
     ReportProgress(LangText(110, info.storeFile));
-    signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword,
-                       archive, info.destPath);
+    signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
+                       info.destPath);
 }
 
 bool TPublish::ConvertPicture(const QString& source, const QString& dest) {

@@ -31,9 +31,8 @@ public:
     QString AlignCommand(const QString& apkFile, const QString& destApk) const;
 
 private:
-    void signInPlace(const QString& storeFile, const QString& storePassword,
-                     const QString& keyName, const QString& keyPassword,
-                     const QString& packageFile) const;
+    void signInPlace(const QString& storeFile, const QString& storePassword, const QString& keyName,
+                     const QString& keyPassword, const QString& packageFile) const;
 
     QString fToolPath;
 };

@@ -102,7 +102,8 @@ public final class JarSignerTool {
         ApkSigner.SignerConfig signerConfig =
             new ApkSigner.SignerConfig.Builder(name, key, certificates).build();
         // The library writes a file of its own; the package is replaced only by a whole one.
-        File signed = File.createTempFile(".signed", ".apk", packagePath.toAbsolutePath().getParent().toFile());
+        File folder = packagePath.toAbsolutePath().getParent().toFile();
+        File signed = File.createTempFile(".signed", ".apk", folder);
         try {
             new ApkSigner.Builder(List.of(signerConfig))
                 .setInputApk(packagePath.toFile())
