@@ -5,7 +5,6 @@
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +12,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QVersionNumber>
 #include <algorithm>
 #include <memory>
 #include <zip.h>
@@ -160,10 +160,9 @@ QString FindAapt2(const QString& androidSdk) {
     if (!androidSdk.isEmpty()) {
         QDir buildTools(IncludePathDelimiter(androidSdk) + QStringLiteral("build-tools"));
         QStringList versions = buildTools.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        QCollator collator;
-        collator.setNumericMode(true);
-        std::sort(versions.begin(), versions.end(),
-                  [&](const QString& a, const QString& b) { return collator.compare(a, b) > 0; });
+        std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) {
+            return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
+        });
         for (const QString& version : versions) {
             const QFileInfo tool(buildTools.filePath(version + QStringLiteral("/aapt2")));
             if (tool.isFile() && tool.isExecutable())
