@@ -26,7 +26,7 @@ struct TPublishInfo {
     std::int32_t versionCode = 1;
     QString versionName = QStringLiteral("1.0");
     TPackageFormat format = TPackageFormat::Apk;
-    QString aapt2;
+    QString aapt2 = {}; // converts the manifest and table of a bundle
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
