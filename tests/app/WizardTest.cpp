@@ -355,6 +355,8 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
 
         Run run(fPool);
         next(run.wizard);
+        edit(run.wizard, "edtNewPassword")->setText("s3cret!");
+        edit(run.wizard, "edtNewConfirm")->setText("s3cret!");
         next(run.wizard);
         EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message) << c.output;
         EXPECT_EQ(links.opened, c.links) << c.output;
