@@ -54,7 +54,7 @@ tree() {
     LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" \
       2>&1 >/dev/null | (! grep .) || fail "manual page $page has mistakes"
   done
-  zcat "$prefix/share/man/man1/quarmel-publish.1.gz" | grep -q -- '--storepass-file' ||
+  grep -q 'storepass\\-file' <(zcat "$prefix/share/man/man1/quarmel-publish.1.gz") ||
     fail "the manual page misses the options"
   local id
   id=$(basename "$prefix"/share/applications/*.desktop .desktop)
@@ -69,10 +69,10 @@ tree() {
   check_version "$prefix/bin/quarmel-publish"
 
   local before
-  before=$(snapshot "$program")
   chmod -R a-w "$program"
+  before=$(snapshot "$program")
   publish_demo "$prefix/bin/quarmel-publish" "$program"
-  [ "$before" = "$(snapshot "$program")" ] || fail "publishing wrote into the program folder"
+  diff <(echo "$before") <(snapshot "$program") || fail "publishing wrote into the program folder"
 }
 
 package() {
