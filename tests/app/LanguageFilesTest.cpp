@@ -49,8 +49,9 @@ QString captionOf(QWidget& form, const QString& component) {
 void makeProgramFolder(const QString& folder, const QString& fileName, const QString& text) {
     const QDir program(ProgramFolder());
     for (const QString& entry : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (entry != QLatin1String("Language"))
+        if (entry != QLatin1String("Language")) {
             ASSERT_TRUE(QFile::link(program.filePath(entry), folder + entry));
+        }
     }
     ASSERT_TRUE(CopyFolderTree(ProgramFolder() + "Language", folder + "Language"));
     QFile::remove(folder + "Language/" + fileName);
