@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_VERSION ${QUARMEL_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR kitzo)
 set(CPACK_PACKAGE_CONTACT "kitzo <quarmel@kitzo.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make find-the-difference games for Android phones")
-set(CPACK_PACKAGE_DESCRIPTION "Quarmel builds find-the-difference games that install on
-Android phones and tablets: a project of picture pairs with their differences
-marked, the game's look, play and sounds, published as a signed, aligned
-package. It comes with an editor and the quarmel-publish command.")
+set(CPACK_PACKAGE_DESCRIPTION "Quarmel builds find-the-difference games that install on Android
+phones and tablets: a project of picture pairs with their differences marked,
+the game's look, play and sounds, published as a signed, aligned package. It
+comes with an editor and the quarmel-publish command.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
