@@ -466,7 +466,20 @@
     show($('next'), won && !last);
     show($('replay'), !last);
     if (!won) showMissed();
-    later(function () { show($('result'), true); }, won ? 700 : SHOW_MISSED_MS);
+    later(function () {
+      show($('result'), true);
+      fitText($('result-title'));
+    }, won ? 700 : SHOW_MISSED_MS);
+  }
+
+  // Shrinks the text of element until it fits the element's box.
+  function fitText(element) {
+    element.style.fontSize = '';
+    var size = parseFloat(getComputedStyle(element).fontSize);
+    while (size > 9 && (element.scrollHeight > element.clientHeight + 1 || element.scrollWidth > element.clientWidth + 1)) {
+      size *= 0.9;
+      element.style.fontSize = size + 'px';
+    }
   }
 
   // At a time-out the player sees on both pictures what was left to find.
@@ -703,7 +716,10 @@
     pictures.addEventListener('pointermove', pointerMove);
     pictures.addEventListener('pointerup', function (event) { pointerUp(event, false); });
     pictures.addEventListener('pointercancel', function (event) { pointerUp(event, true); });
-    window.addEventListener('resize', layoutPictures);
+    window.addEventListener('resize', function () {
+      layoutPictures();
+      fitText($('result-title'));
+    });
   }
 
   initPictures();

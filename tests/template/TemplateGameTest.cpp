@@ -275,7 +275,7 @@ RunResult RunChromium(const QString& root, const Screen& screen, const QString& 
 void TakeScreenshots(const QString& root, const GameRun& run, const QString& folder) {
     const QStringList shots =
         QByteArray(run.scenario) == "features"
-            ? QStringList{"zoomed", "missed", "question"}
+            ? QStringList{"zoomed", "continue", "missed", "question"}
             : QStringList{"welcome", "pair", "result", "allplayed", "question"};
     QDir().mkpath(folder);
     for (const QString& shot : shots)

@@ -27,6 +27,7 @@
   async function shot(name) {
     if (location.hash !== '#shot=' + name) return;
     window.quarmelPause();
+    window.setTimeout = function () {};   // the screen stays as it is
     await new Promise(function () {});
   }
 
@@ -303,6 +304,7 @@
   async function scenarioRestarted() {
     check('continue offered after a restart', visible('continue') && textOf('continue') === TEST.texts.continueRound.replace('$', '2'), textOf('continue'));
     checkLayout('welcome', welcomeControls());
+    await shot('continue');
     $('continue').click();
     await sleep(400);
     checkPair('continued', 1, 0, new Set());
