@@ -283,6 +283,10 @@ void TakeScreenshots(const QString& root, const GameRun& run, const QString& fol
                     folder + "/" + run.name + "_" + shot + ".png");
 }
 
+void PrintTo(const GameRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
 class TemplateGameTest : public testing::TestWithParam<GameRun> {};
 
 TEST_P(TemplateGameTest, PlaysThroughInTheBrowser) {

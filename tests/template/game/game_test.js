@@ -86,6 +86,18 @@
 
   function textOf(id) { return $(id).textContent; }
 
+  // Both pictures drawn at one scale from the same corner of their halves.
+  function sameScale() {
+    var views = [1, 2].map(function (side) {
+      var view = $('picture' + side).querySelector('.view'), box = $('picture' + side).getBoundingClientRect();
+      var r = view.getBoundingClientRect();
+      return { scale: r.width / view.querySelector('img').naturalWidth, x: r.left - box.left, y: r.top - box.top,
+               heightScale: r.height / view.querySelector('img').naturalHeight };
+    });
+    return Math.abs(views[0].scale - views[1].scale) < 0.001 && Math.abs(views[0].heightScale - views[0].scale) < 0.01 &&
+           Math.abs(views[0].x - views[1].x) < 0.5 && Math.abs(views[0].y - views[1].y) < 0.5;
+  }
+
   // Everything shown of the game belongs to pair p of round r, with the differences found.
   function checkPair(where, r, p, found) {
     var current = pair(r, p);
@@ -96,6 +108,7 @@
             textOf('roundnumber').indexOf(String(r + 1)) >= 0, textOf('roundnumber') + ' ' + textOf('pairnumber')) &&
       check(where + ': caption as text', textOf('caption') === current.caption && !$('caption').children.length,
             $('caption').innerHTML) &&
+      check(where + ': one scale, one corner', sameScale(), 'pictures drawn apart') &&
       check(where + ': dots', $('dots').children.length === current.diffs.length &&
             $('dots').querySelectorAll('.found').length === found.size, $('dots').innerHTML);
     [1, 2].forEach(function (side) {
@@ -264,6 +277,16 @@
           Number(textOf('seconds')) >= before - 1, textOf('seconds'));
     checkPair('zoomed', 0, 0, found);
     await shot('zoomed');
+
+    // Zoomed in, a drag pans both pictures and guesses nothing.
+    pointer(frame, 'pointerdown', p.x, p.y, 4);
+    pointer(frame, 'pointermove', p.x + 30, p.y + 20, 4);
+    pointer(frame, 'pointerup', p.x + 30, p.y + 20, 4);
+    await sleep(350);
+    moved = screenPoint(1, c[0], c[1]);
+    check('drag pans', Math.abs(moved.x - p.x - 30) < 1 && Math.abs(moved.y - p.y - 20) < 1 &&
+          marks(1).length === 0 && !document.querySelector('.miss'), JSON.stringify([moved, p]));
+    checkPair('panned', 0, 0, found);
 
     // Zoomed in, a tap finds the difference under it; the smallest of overlapping ones first.
     var overlap = TEST.overlapTap;
