@@ -106,7 +106,7 @@
       var stored = JSON.parse(window.localStorage.getItem(STORE_KEY));
       var valid = stored && [0, 1, 2].every(function (l) {
         return Number.isInteger(stored.rounds[l]) && stored.rounds[l] >= 0 && Array.isArray(stored.points[l]) &&
-               stored.points[l].every(function (p) { return typeof p === 'number' && p >= 0; });
+               stored.points[l].every(function (p) { return p === null || (typeof p === 'number' && p >= 0); });
       });
       return valid ? stored : fresh;
     } catch (e) {
@@ -334,11 +334,15 @@
   }
 
   // Both pictures at one scale, the larger size fitting its half; aligned at their top left
-  // corners so that the same picture pixel sits at the same place on both.
+  // corners so that the same picture pixel sits at the same place on both. A zoomed view keeps
+  // showing the same part when the screen turns.
   function layoutPictures() {
     if (!round || !base.width) return;
     var box = $('picture1');
-    base.scale = Math.min(box.clientWidth / base.width, box.clientHeight / base.height);
+    var scale = Math.min(box.clientWidth / base.width, box.clientHeight / base.height);
+    zoom.x *= scale / base.scale;
+    zoom.y *= scale / base.scale;
+    base.scale = scale;
     var left = (box.clientWidth - base.width * base.scale) / 2;
     var top = (box.clientHeight - base.height * base.scale) / 2;
     frames().forEach(function (frame) {

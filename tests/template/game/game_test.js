@@ -205,8 +205,15 @@
     for (var r = 0; r < TEST.rounds.length; r++) {
       if (!await playRound(r)) return;
       checkLayout('result ' + (r + 1), resultControls());
-      if (r + 1 < TEST.rounds.length) {
+      if (r === 0 && TEST.rounds.length > 1) {
         await shot('result');
+        press($('quit'));
+        await sleep(300);
+        check('continue offered', visible('continue') && textOf('continue') === TEST.texts.continueRound.replace('$', '2'), textOf('continue'));
+        checkLayout('welcome with continue', welcomeControls());
+        $('continue').click();
+        await sleep(400);
+      } else if (r + 1 < TEST.rounds.length) {
         press($('next'));
         await sleep(400);
       }
