@@ -294,7 +294,7 @@
     frames().forEach(function (frame) {
       frame.classList.remove('solved');
       frame.querySelector('.marks').textContent = '';
-      each('#' + frame.parentNode.id + ' .miss', function (cross) { cross.remove(); });
+      Array.prototype.forEach.call(frame.querySelectorAll('.miss'), function (cross) { cross.remove(); });
     });
   }
 
@@ -306,7 +306,7 @@
     round.state = 'loading';
     $('pictures').classList.add('loading');
     updateStatus();
-    var images = pair.pictures.map(function (name) { return new Image(); });
+    var images = [new Image(), new Image()];
     var waiting = images.length;
     images.forEach(function (img, side) {
       img.onload = img.onerror = function () {
