@@ -339,7 +339,7 @@
   function layoutPictures() {
     if (!round || !base.width) return;
     var box = $('picture1');
-    var scale = Math.min(box.clientWidth / base.width, box.clientHeight / base.height);
+    var scale = arrangePictures();
     zoom.x *= scale / base.scale;
     zoom.y *= scale / base.scale;
     base.scale = scale;
@@ -354,6 +354,20 @@
       Array.prototype.forEach.call(frame.querySelectorAll('.mark'), placeMark);
     });
     applyZoom();
+  }
+
+  // Side by side on a wide screen, one above the other on a tall one, unless the other way
+  // shows the pictures clearly larger (tall pictures on a tall screen). Returns the scale.
+  function arrangePictures() {
+    var pictures = $('pictures'), box = $('picture1');
+    var wide = window.innerWidth > window.innerHeight;
+    var fit = function (row) {
+      pictures.classList.toggle('row', row);
+      pictures.classList.toggle('column', !row);
+      return Math.min(box.clientWidth / base.width, box.clientHeight / base.height);
+    };
+    var usual = fit(wide), other = fit(!wide);
+    return other > usual * 1.1 ? other : fit(wide);
   }
 
   function placeMark(mark) {

@@ -199,7 +199,9 @@ struct Screen {
 constexpr Screen kPhone{"phone", 360, 740};
 constexpr Screen kPhoneLandscape{"phone_landscape", 740, 360};
 constexpr Screen kTablet{"tablet", 1280, 800};
+constexpr Screen kFoldable{"foldable", 884, 1104};
 constexpr Screen kSplitScreen{"split_screen", 360, 400};
+constexpr Screen kTabletSplitScreen{"tablet_split_screen", 1280, 400};
 
 struct GameRun {
     const char* name;
@@ -315,8 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
                     GameRun{"mixed_phone", MixedProject, "play", kPhone},
                     GameRun{"mixed_phone_landscape", MixedProject, "play", kPhoneLandscape},
                     GameRun{"mixed_tablet", MixedProject, "play", kTablet},
+                    GameRun{"mixed_foldable", MixedProject, "play", kFoldable},
                     GameRun{"one_pair_split_screen", OnePairProject, "play", kSplitScreen},
-                    GameRun{"many_pairs_tablet", ManyPairsProject, "play", kTablet}),
+                    GameRun{"many_pairs_tablet", ManyPairsProject, "play", kTablet},
+                    GameRun{"many_pairs_tablet_split_screen", ManyPairsProject, "play",
+                            kTabletSplitScreen}),
     [](const testing::TestParamInfo<GameRun>& info) { return std::string(info.param.name); });
 
 } // namespace
