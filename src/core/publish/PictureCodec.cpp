@@ -3,11 +3,11 @@
 #include "lang/LangStrings.h"
 #include "publish/PictureFormats.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 namespace quarmel {
 
@@ -49,9 +49,7 @@ QByteArray readWholeFile(const QString& path) {
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Error(LangText(122, path, file.errorString()));
+    WriteFileSafely(path, data);
 }
 
 // Runs one operation of the reader fitting the file's content; errors name the file.
