@@ -8,12 +8,12 @@
 #include "tools/ToolOutput.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -78,10 +78,7 @@ QString TPublish::PrepareManifest(const QString& templateFolder) const {
     qToLittleEndian<qint32>(fPublishInfo.versionCode, manifest.data() + position);
     const QString folder = PublishTempFolder();
     QDir().mkpath(folder);
-    QSaveFile copy(folder + ManifestName);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(manifest) != manifest.size() ||
-        !copy.commit())
-        return {};
+    WriteFileSafely(folder + ManifestName, manifest);
     return folder;
 }
 
