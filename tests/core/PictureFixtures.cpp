@@ -181,6 +181,40 @@ QByteArray CmykJpegBytes(int width, int height, const std::vector<std::uint8_t>&
     return bytes;
 }
 
+QByteArray ManyScanJpegBytes() {
+    std::vector<jpeg_scan_info> scans;
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        scans.push_back({1, {0}, coefficient, coefficient, 0, 1}); // the upper bits
+        scans.push_back({1, {0}, coefficient, coefficient, 1, 0}); // the last bit
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = info.image_height = 16;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16);
+    while (info.next_scanline < info.image_height) {
+        for (JDIMENSION x = 0; x < 16; ++x)
+            row[x] = static_cast<JSAMPLE>((x + info.next_scanline) * 8);
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+    return bytes;
+}
+
 std::vector<std::uint8_t> GifPaletteColour(int index, bool localPalette) {
     const auto level = static_cast<std::uint8_t>(index * 16);
     if (localPalette)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
+#include <memory>
 
 namespace quarmel {
 
@@ -86,15 +87,6 @@ bool isSameFile(const QFileInfo& source, const QString& dest) {
     return destInfo.exists() && destInfo.canonicalFilePath() == source.canonicalFilePath();
 }
 
-bool copyUnchanged(const QString& source, const QString& dest) {
-    try {
-        writeFileAtomically(dest, readWholeFile(source));
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
 } // namespace
 
 Picture PictureFromImage(const QImage& image) {
@@ -108,12 +100,33 @@ Picture PictureFromImage(const QImage& image) {
     return picture;
 }
 
+QImage ImageFromPicture(Picture picture) {
+    if (picture.rgba.empty())
+        return {};
+    using Pixels = std::vector<std::uint8_t>;
+    auto pixels = std::make_unique<Pixels>(std::move(picture.rgba));
+    const QImage image(
+        pixels->data(), picture.width, picture.height, qsizetype{picture.width} * 4,
+        QImage::Format_RGBA8888, [](void* owned) { delete static_cast<Pixels*>(owned); },
+        pixels.get());
+    pixels.release(); // the image owns them now
+    return image;
+}
+
 void CheckPictureDimensions(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         throw Error(QStringLiteral("the picture has no pixels"));
     if (width * height > MaxPicturePixels)
         throw Error(QStringLiteral("the picture is larger than %1 megapixels")
                         .arg(MaxPicturePixels / (1024 * 1024)));
+}
+
+void CheckPictureFitsData(std::int64_t width, std::int64_t height, qsizetype dataSize,
+                          std::int64_t pixelsPerByte) {
+    if (width * height / pixelsPerByte > dataSize)
+        throw Error(QStringLiteral("the file is too small for a picture of %1 x %2 pixels")
+                        .arg(width)
+                        .arg(height));
 }
 
 PictureKind PictureKindOfFile(const QString& path) {
@@ -143,20 +156,12 @@ void EncodePicture(const Picture& picture, const QString& path) {
     writeFileAtomically(path, data);
 }
 
-bool ConvertPicture(const QString& source, const QString& dest) {
+void ConvertPicture(const QString& source, const QString& dest) {
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || !sourceInfo.isFile())
         throw Error(LangText(70, source));
-    if (isSameFile(sourceInfo, dest))
-        return true;
-    if (PictureKindOfFile(source) == PictureKind::Unknown)
-        return sourceInfo.size() > 0 && copyUnchanged(source, dest);
-    try {
+    if (!isSameFile(sourceInfo, dest))
         EncodePicture(DecodePicture(source), dest);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
 }
 
 } // namespace quarmel
