@@ -14,6 +14,9 @@ packages=(
   aapt android-framework-res libsmali-java zipalign apksigner dexdump
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium
 )
+# Other scripts (the fuzz build) name the further packages they need.
+read -r -a extra <<< "${QUARMEL_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
+// jpeglib.h needs FILE and size_t declared first; jerror.h the library's configuration (it
+// names the arithmetic coding's messages only when that is built in).
+#include <jconfig.h>
 #include <jerror.h>
 #include <jpeglib.h>
 
