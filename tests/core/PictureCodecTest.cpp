@@ -1,5 +1,6 @@
 #include "publish/PictureCodec.h"
 
+#include "AttackFiles.h"
 #include "PictureFixtures.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
@@ -453,14 +454,6 @@ QByteArray pngStart(quint32 width, quint32 height, char colorType) {
                                 QByteArray(1, colorType) + QByteArray(3, 0));
 }
 
-// 35 bytes: a screen and a frame of 8192 x 8192 pixels, two palette colours, one LZW code.
-QByteArray tinyGifClaimingHugeSize() {
-    const QByteArray side = QByteArray("\x00\x20", 2); // 8192, least significant byte first
-    return "GIF89a" + side + side + QByteArray("\x80\x00\x00", 3) + QByteArray(6, '\x7f') + "," +
-           QByteArray(4, 0) + side + side + QByteArray(1, 0) +
-           QByteArray("\x02\x02\x4c\x01\x00;", 6);
-}
-
 QByteArray smallJpegClaimingHugeSize() {
     QImage grey(16, 16, QImage::Format_Grayscale8);
     grey.fill(128);
@@ -486,12 +479,12 @@ QByteArray pngWithTextBomb() {
 // A few bytes claiming a picture of many megapixels are refused from the header, before
 // memory is set aside for the picture.
 TEST_F(PictureCodec, SmallFilesClaimingHugePicturesAreRefusedFromTheirHeader) {
-    const QString tooSmall = "the file is too small for a picture of 8192 x 8192 pixels";
+    const QString tooSmall = TooSmallForHugePicture;
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"huge.gif", tinyGifClaimingHugeSize()},
+        {"huge.gif", TinyGifClaimingHugeSize()},
         {"huge.jpg", smallJpegClaimingHugeSize()},
         {"huge.png", smallPngClaimingHugeSize()},
     };
@@ -501,6 +494,14 @@ TEST_F(PictureCodec, SmallFilesClaimingHugePicturesAreRefusedFromTheirHeader) {
         const QString file = save(c.name, c.bytes);
         EXPECT_EQ(errorOf([&] { ProbePictureSize(file); }), LangText(120, file, tooSmall));
         EXPECT_EQ(errorOf([&] { DecodePicture(file); }), LangText(120, file, tooSmall));
+    }
+}
+
+// A project may name a device or a folder as a picture: it is refused, never read.
+TEST_F(PictureCodec, DevicesAndFoldersAreNeverRead) {
+    for (const QString& named : {QString("/dev/zero"), folder()}) {
+        EXPECT_EQ(errorOf([&] { DecodePicture(named); }), LangText(120, named, "it is not a file"));
+        EXPECT_EQ(errorOf([&] { ConvertPicture(named, path("out.png")); }), LangText(70, named));
     }
 }
 

@@ -70,7 +70,8 @@ protected:
 TEST_F(StrangerFiles, APairPictureThatIsNoPictureStopsThePublishNamingPairAndFile) {
     EXPECT_EQ(writeError(), QString());
     const QString notPicture = "it is not a PNG, JPEG or GIF picture";
-    for (const QString& named : {path("id_rsa"), path("projects/../id_rsa")}) {
+    for (const QString& named :
+         {path("id_rsa"), path("projects/../id_rsa"), QString("/etc/passwd")}) {
         fPair.image2 = named;
         EXPECT_EQ(writeError(), LangText(290, "Beach", LangText(120, named, notPicture)));
     }

@@ -39,7 +39,18 @@ const FormatReader* readerFor(QByteArrayView data) {
     return nullptr;
 }
 
+// No picture the codec takes needs more: a device or a huge file named as a picture is never
+// read into memory.
+constexpr qint64 MaxPictureFileBytes = 512 * 1024 * 1024;
+
 QByteArray readWholeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw Error(LangText(120, path, QStringLiteral("it is not a file")));
+    if (info.size() > MaxPictureFileBytes)
+        throw Error(LangText(120, path,
+                             QStringLiteral("the file is larger than %1 MB")
+                                 .arg(MaxPictureFileBytes / (1024 * 1024))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(LangText(120, path, file.errorString()));
@@ -109,7 +120,8 @@ QImage ImageFromPicture(Picture picture) {
         pixels->data(), picture.width, picture.height, qsizetype{picture.width} * 4,
         QImage::Format_RGBA8888, [](void* owned) { delete static_cast<Pixels*>(owned); },
         pixels.get());
-    pixels.release(); // the image owns them now
+    if (!image.isNull())
+        pixels.release(); // the image owns them now
     return image;
 }
 
