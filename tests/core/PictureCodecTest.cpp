@@ -525,6 +525,15 @@ TEST_F(PictureCodec, JpegsOfMoreThanAHundredScansAreRefused) {
     const QString file = save("scans.jpg", ManyScanJpegBytes());
     EXPECT_EQ(errorOf([&] { DecodePicture(file); }),
               LangText(120, file, "the picture has more than 100 scans"));
+    // The last scan of a progressive picture sent 2,000 times over.
+    QByteArray repeated = jpegBytes(scene(64, 48), true);
+    const qsizetype last = repeated.lastIndexOf("\xff\xda");
+    repeated.insert(repeated.size() - 2,
+                    repeated.mid(last, repeated.size() - 2 - last).repeated(2000));
+    const QString again = save("again.jpg", repeated);
+    EXPECT_TRUE(errorOf([&] {
+                    DecodePicture(again);
+                }).startsWith(LangText(120, again, "Inconsistent progression sequence")));
 }
 
 // Half the data and then the end marker: libjpeg warns and would fill the rest with grey.
