@@ -363,7 +363,7 @@ TEST_F(PictureCodec, ConvertReencodesByTheDestinationExtensionKeepingTheSize) {
         for (const char* name : {"out.png", "out.JPG", "out.jpeg"}) {
             SCOPED_TRACE(testing::Message() << source.toStdString() << " to " << name);
             QFile::remove(path(name));
-            ASSERT_TRUE(ConvertPicture(source, path(name)));
+            ASSERT_NO_THROW(ConvertPicture(source, path(name)));
             EXPECT_EQ(PictureKindOfFile(path(name)),
                       QString(name).endsWith(".png") ? PictureKind::Png : PictureKind::Jpeg);
             EXPECT_EQ(ProbePictureSize(path(name)), (PictureSize{90, 70}));
@@ -382,8 +382,8 @@ TEST_F(PictureCodec, ConvertRaisesTheMissingPictureMessage) {
 TEST_F(PictureCodec, ConvertOntoItselfChangesNothing) {
     const QByteArray bytes = jpegBytes(scene(30, 20));
     const QString file = save("same.png", bytes); // a JPEG under a PNG name stays as it is
-    EXPECT_TRUE(ConvertPicture(file, file));
-    EXPECT_TRUE(ConvertPicture(file, folder() + "./same.png"));
+    EXPECT_NO_THROW(ConvertPicture(file, file));
+    EXPECT_NO_THROW(ConvertPicture(file, folder() + "./same.png"));
     EXPECT_EQ(readFile(file), bytes);
 }
 
