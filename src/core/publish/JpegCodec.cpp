@@ -73,7 +73,6 @@ struct JpegReadSession {
     JpegReadSession() {
         info.err = errorManager(errors);
         progress.progress_monitor = onJpegProgress;
-        info.progress = &progress;
     }
     ~JpegReadSession() { jpeg_destroy_decompress(&info); } // a no-op before creation
     JpegReadSession(const JpegReadSession&) = delete;
@@ -127,6 +126,7 @@ void keepLastBlock(j_compress_ptr info) {
 
 PictureSize readJpegHeader(JpegReadSession& session, const QByteArray& data) {
     jpeg_create_decompress(&session.info);
+    session.info.progress = &session.progress; // creating clears all but the error manager
     jpeg_mem_src(&session.info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&session.info, TRUE);
