@@ -6,8 +6,10 @@
 #include "model/ProjectFile.h"
 #include "publish/PictureFormats.h"
 #include "settings/User.h"
+#include "util/AppUtils.h"
 #include "util/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
@@ -18,9 +20,13 @@ namespace quarmel::fuzz {
 namespace {
 
 // The parsers read files: each input is written to one file of a private folder.
-QString writeInput(QByteArrayView input, const QString& name) {
+const QTemporaryDir& inputFolder() {
     static const QTemporaryDir folder;
-    const QString path = folder.filePath(name);
+    return folder;
+}
+
+QString writeInput(QByteArrayView input, const QString& name) {
+    const QString path = inputFolder().filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(input.data(), input.size()) != input.size())
@@ -64,7 +70,13 @@ void FormLanguage(QByteArrayView input) {
     form.setObjectName(QStringLiteral("Form"));
     for (const char* name : {"lblName", "btnOk", "edtText"})
         (new QObject(&form))->setObjectName(QString::fromLatin1(name));
-    TranslateForm(form, QStringLiteral("Form"), writeInput(input, QStringLiteral("Form.lng")));
+    // Per-form files lie in the program folder's Language/ folder.
+    QDir(inputFolder().path()).mkpath(QStringLiteral("Language"));
+    writeInput(input, QStringLiteral("Language/Form.lng"));
+    const QString programFolder = ProgramFolder();
+    SetProgramFolder(inputFolder().path() + u'/');
+    TranslateForm(form, QStringLiteral("Form"));
+    SetProgramFolder(programFolder);
 }
 
 void Png(QByteArrayView input) {
