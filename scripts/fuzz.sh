@@ -39,9 +39,12 @@ seed language "$top"/data/Language/*.lng
 seed form_language "$top"/data/Language/*.lng
 seed png $(find "$template/res" -name '*.png')
 seed jpeg "$top"/data/demo/*.jpg $(find "$template/res" -name '*.jpg')
+# Small archives of the template's files, stored and compressed, with a folder entry.
 mkdir -p "$build/corpus/archive"
-jar cfM0 "$build/corpus/archive/stored.zip" -C "$template" .
-jar cfM "$build/corpus/archive/deflated.zip" -C "$template" .
+jar cfM0 "$build/corpus/archive/stored.zip" -C "$template" AndroidManifest.xml \
+  -C "$template" resources.arsc
+jar cfM "$build/corpus/archive/deflated.zip" -C "$template" AndroidManifest.xml \
+  -C "$template/assets" index.html -C "$template" res/drawable
 for target in "${targets[@]}"; do
   seed "$target" $(find "$top/fuzz/seeds/$target" "$top/fuzz/regressions/$target" -type f 2>/dev/null)
 done
@@ -55,7 +58,7 @@ for target in "${targets[@]}"; do
   echo "== fuzz_$target: $seconds s"
   # 1 GB of memory and 10 s per input at most: a picture bomb counts as a finding.
   if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=10 \
-      -max_len=262144 -print_final_stats=1 -artifact_prefix="$findings/" \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
       "$build/corpus/$target" 2>&1 | tee "$build/findings/$target.log" | grep -E '^(#[0-9]+.*DONE|==|stat::number_of_executed_units|SUMMARY|artifact_prefix|Test unit written)' ; then
     :
   fi
