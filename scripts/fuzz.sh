@@ -4,7 +4,8 @@
 #   TARGET: project settings language form_language png jpeg gif archive (default: all)
 # Builds the libFuzzer targets with clang-14 in build-fuzz/ (installing clang-14 and
 # libclang-rt-14-dev besides what the normal build needs), seeds each target's corpus from the
-# demo, the template, fuzz/seeds/ and fuzz/regressions/, and runs each target for
+# demo, the template, the per-form files of build/ when it exists, fuzz/seeds/ and
+# fuzz/regressions/, and runs each target for
 # SECONDS_PER_TARGET seconds (default 60) under AddressSanitizer and UndefinedBehaviorSanitizer.
 # An input that fails is kept in build-fuzz/findings/TARGET/; once the fault is mended, put it
 # (made small with -minimize_crash=1) into fuzz/regressions/TARGET/, whose inputs the tests
@@ -36,7 +37,7 @@ seed() { # TARGET FILE...
 }
 seed project "$top"/data/demo/*.xml
 seed language "$top"/data/Language/*.lng
-seed form_language "$top"/data/Language/*.lng
+seed form_language "$top"/data/Language/*.lng "$top"/build/bin/Language/*.lng
 seed png $(find "$template/res" -name '*.png')
 seed jpeg "$top"/data/demo/*.jpg $(find "$template/res" -name '*.jpg')
 # Small archives of the template's files, stored and compressed, with a folder entry.

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev xvfb xauth openjdk-17-jdk-headless
   aapt android-framework-res libsmali-java zipalign apksigner dexdump
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium
+  desktop-file-utils appstream dpkg-dev lintian
 )
 # Other scripts (the fuzz build) name the further packages they need.
 read -r -a extra <<< "${QUARMEL_EXTRA_PACKAGES:-}"
