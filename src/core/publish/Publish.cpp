@@ -60,12 +60,7 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(115));
     ReportProgress(LangText(109));
-    const QString archive = PackFolder(fWorkFolder, fPublishInfo.destPath);
-    if (archive.isEmpty())
-        throw Error(LangText(54));
-    ReportProgress(LangText(110, fPublishInfo.storeFile));
-    ReportProgress(LangText(111));
-    SignPackage(archive);
+    PackAndSign();
     if (QFileInfo::exists(fWorkFolder))
         DeleteFolderTree(fWorkFolder);
     return fPublishInfo.destPath;
@@ -119,10 +114,26 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& work
         throw Error(output);
 }
 
-void TPublish::SignPackage(const QString& archivePath) const {
-    TJarSigner().signApkFile(fPublishInfo.storeFile, fPublishInfo.storePassword,
-                             fPublishInfo.keyName, fPublishInfo.keyPassword, archivePath,
-                             fPublishInfo.destPath);
+// A package is packed, aligned, then signed (the v2 and v3 signatures cover the whole file);
+// a bundle is written from the finished package and signed as a JAR.
+void TPublish::PackAndSign() const {
+    const TPublishInfo& info = fPublishInfo;
+    const TJarSigner signer;
+    if (info.format == TPackageFormat::Bundle) {
+        const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
+        QDir().mkpath(QFileInfo(info.destPath).absolutePath());
+        ReportProgress(LangText(110, info.storeFile));
+        signer.signBundleFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword,
+                              bundle, info.destPath);
+        return;
+    }
+    const QString archive = PackFolder(fWorkFolder, info.destPath);
+    if (archive.isEmpty())
+        throw Error(LangText(54));
+    ReportProgress(LangText(111));
+    ReportProgress(LangText(110, info.storeFile));
+    signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
+                       info.destPath);
 }
 
 void TPublish::CopyPicture(const QString& source, const QString& dest) {
