@@ -84,8 +84,7 @@ void AppendLocalRecord(std::vector<std::uint8_t>& out, Bytes archive, const ZipE
     Append(out, archive.subspan(record.dataStart, record.end - record.dataStart));
 }
 
-Bytes EntryData(Bytes archive, const ZipLayout& layout, const ZipEntry& entry) {
-    const LocalRecord record = ReadLocalRecord(archive, layout, entry);
+Bytes EntryData(Bytes archive, const LocalRecord& record) {
     return archive.subspan(record.dataStart, record.end - record.dataStart);
 }
 
@@ -100,6 +99,7 @@ std::vector<std::uint8_t> AlignArchive(Bytes archive, unsigned alignment) {
             "the alignment must lie between 1 and 65535");
     const ZipLayout layout = ReadZipLayout(archive);
     const auto& entries = layout.entries;
+    const std::vector<LocalRecord> records = ReadLocalRecords(archive, layout);
 
     // Local records are copied in the order they lie in the archive.
     std::vector<std::size_t> order(entries.size());
@@ -112,8 +112,7 @@ std::vector<std::uint8_t> AlignArchive(Bytes archive, unsigned alignment) {
     std::vector<std::uint32_t> offsets(entries.size());
     for (std::size_t i : order) {
         offsets[i] = ArchiveOffset(out.size());
-        AppendLocalRecord(out, archive, entries[i], ReadLocalRecord(archive, layout, entries[i]),
-                          alignment);
+        AppendLocalRecord(out, archive, entries[i], records[i], alignment);
     }
 
     const std::uint32_t centralStart = ArchiveOffset(out.size());
@@ -131,9 +130,11 @@ std::vector<std::uint8_t> AlignArchive(Bytes archive, unsigned alignment) {
 AlignmentCheck CheckAlignment(Bytes archive, unsigned alignment) {
     Require(alignment >= 1, "the alignment must be positive");
     const ZipLayout layout = ReadZipLayout(archive);
+    const std::vector<LocalRecord> records = ReadLocalRecords(archive, layout);
     AlignmentCheck check;
-    for (const ZipEntry& entry : layout.entries) {
-        const std::size_t dataStart = ReadLocalRecord(archive, layout, entry).dataStart;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ZipEntry& entry = layout.entries[i];
+        const std::size_t dataStart = records[i].dataStart;
         const std::size_t misalignment = dataStart % alignment;
         std::string verdict = !entry.isStored()   ? "(OK - compressed)"
                               : misalignment == 0 ? "(OK)"
@@ -149,6 +150,8 @@ AlignmentCheck CheckAlignment(Bytes archive, unsigned alignment) {
 void VerifyCopy(Bytes original, Bytes copy) {
     const ZipLayout before = ReadZipLayout(original);
     const ZipLayout after = ReadZipLayout(copy);
+    const std::vector<LocalRecord> recordsBefore = ReadLocalRecords(original, before);
+    const std::vector<LocalRecord> recordsAfter = ReadLocalRecords(copy, after);
     Require(before.entries.size() == after.entries.size(), "the copy lost or gained entries");
     Require(SameBytes(original.subspan(before.endRecord + kEndRecordOffsetField + 4),
                       copy.subspan(after.endRecord + kEndRecordOffsetField + 4)),
@@ -164,7 +167,7 @@ void VerifyCopy(Bytes original, Bytes copy) {
                 SameBytes(recordA.subspan(kCentralOffsetField + 4),
                           recordB.subspan(kCentralOffsetField + 4)),
             "a central directory record of the copy differs");
-        Require(SameBytes(EntryData(original, before, a), EntryData(copy, after, b)),
+        Require(SameBytes(EntryData(original, recordsBefore[i]), EntryData(copy, recordsAfter[i])),
                 "the data of an entry of the copy differs");
     }
 }

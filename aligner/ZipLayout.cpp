@@ -135,4 +135,18 @@ LocalRecord ReadLocalRecord(Bytes archive, const ZipLayout& layout, const ZipEnt
     return record;
 }
 
+std::vector<LocalRecord> ReadLocalRecords(Bytes archive, const ZipLayout& layout) {
+    std::vector<LocalRecord> records;
+    records.reserve(layout.entries.size());
+    for (const ZipEntry& entry : layout.entries)
+        records.push_back(ReadLocalRecord(archive, layout, entry));
+    std::vector<const LocalRecord*> byStart;
+    for (const LocalRecord& record : records)
+        byStart.push_back(&record);
+    std::ranges::sort(byStart, {}, &LocalRecord::start);
+    for (std::size_t i = 1; i < byStart.size(); ++i)
+        Require(byStart[i]->start >= byStart[i - 1]->end, "entries of the archive overlap");
+    return records;
+}
+
 } // namespace quarmel

@@ -56,4 +56,9 @@ ZipLayout ReadZipLayout(Bytes archive);
 // carries the entry's name.
 LocalRecord ReadLocalRecord(Bytes archive, const ZipLayout& layout, const ZipEntry& entry);
 
+// The local records of all entries, in central directory order. Throws std::runtime_error
+// unless each is sound and no two overlap: a small archive whose directory names one record
+// many times would otherwise make a copy many times its size.
+std::vector<LocalRecord> ReadLocalRecords(Bytes archive, const ZipLayout& layout);
+
 } // namespace quarmel

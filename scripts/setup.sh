@@ -15,6 +15,9 @@ packages=(
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium
   desktop-file-utils appstream dpkg-dev lintian
 )
+# Other scripts (the fuzz build) name the further packages they need.
+read -r -a extra <<< "${QUARMEL_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

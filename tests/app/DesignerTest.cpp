@@ -1,3 +1,4 @@
+#include "AttackFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
@@ -377,6 +378,12 @@ TEST_F(Designer, PathsThatShowNoPicture) {
         EXPECT_EQ(text("lblImageSize1"), sizeLabel);
         EXPECT_EQ(mockupPictureSize("imgEasy"), QSize(50, 40));
     }
+    // The publisher's decoder judges the picture, and its reason shows on the size label.
+    quarmel::test::writeFile(path("bomb.gif"), quarmel::test::TinyGifClaimingHugeSize());
+    type("edtImagePath1", path("bomb.gif"));
+    EXPECT_EQ(text("lblImageSize1"), LangText(142));
+    EXPECT_EQ(child<QLabel>("lblImageSize1")->toolTip(),
+              LangText(120, path("bomb.gif"), quarmel::test::TooSmallForHugePicture));
     EXPECT_TRUE(fPrompter->asked().isEmpty());
 }
 

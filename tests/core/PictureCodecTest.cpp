@@ -1,5 +1,6 @@
 #include "publish/PictureCodec.h"
 
+#include "AttackFiles.h"
 #include "PictureFixtures.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <functional>
 #include <png.h>
+#include <zlib.h>
 
 using namespace quarmel;
 using namespace quarmel::test;
@@ -361,7 +363,7 @@ TEST_F(PictureCodec, ConvertReencodesByTheDestinationExtensionKeepingTheSize) {
         for (const char* name : {"out.png", "out.JPG", "out.jpeg"}) {
             SCOPED_TRACE(testing::Message() << source.toStdString() << " to " << name);
             QFile::remove(path(name));
-            ASSERT_TRUE(ConvertPicture(source, path(name)));
+            ASSERT_NO_THROW(ConvertPicture(source, path(name)));
             EXPECT_EQ(PictureKindOfFile(path(name)),
                       QString(name).endsWith(".png") ? PictureKind::Png : PictureKind::Jpeg);
             EXPECT_EQ(ProbePictureSize(path(name)), (PictureSize{90, 70}));
@@ -380,30 +382,167 @@ TEST_F(PictureCodec, ConvertRaisesTheMissingPictureMessage) {
 TEST_F(PictureCodec, ConvertOntoItselfChangesNothing) {
     const QByteArray bytes = jpegBytes(scene(30, 20));
     const QString file = save("same.png", bytes); // a JPEG under a PNG name stays as it is
-    EXPECT_TRUE(ConvertPicture(file, file));
-    EXPECT_TRUE(ConvertPicture(file, folder() + "./same.png"));
+    EXPECT_NO_THROW(ConvertPicture(file, file));
+    EXPECT_NO_THROW(ConvertPicture(file, folder() + "./same.png"));
     EXPECT_EQ(readFile(file), bytes);
 }
 
-TEST_F(PictureCodec, ConvertCopiesKindsItCannotReadUnchanged) {
+// Only a picture that decodes whole may enter a package: any other file a project names (a
+// private key, a system file, a picture of another kind) stays out, and the reason is told.
+TEST_F(PictureCodec, ConvertRefusesFilesThatAreNoPictureKeepingTheDestination) {
     ASSERT_TRUE(scene(30, 20).save(path("in.bmp"), "BMP"));
-    writeFile(path("out.png"), "older");
-    EXPECT_TRUE(ConvertPicture(path("in.bmp"), path("out.png")));
-    EXPECT_EQ(readFile(path("out.png")), readFile(path("in.bmp")));
+    QDir().mkpath(path("sub"));
+    const QString notPicture = "it is not a PNG, JPEG or GIF picture";
+    const QString sources[] = {
+        path("in.bmp"),
+        save("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n"),
+        path("sub/../id_rsa"),
+    };
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        writeFile(path("out.png"), "older");
+        EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("out.png")); }),
+                  LangText(120, source, notPicture));
+        EXPECT_EQ(readFile(path("out.png")), "older");
+    }
 }
 
 // A damaged picture of a known kind is never passed on as it is: the game would show it
-// broken or not at all.
-TEST_F(PictureCodec, ConvertRefusesDamagedPicturesAndKeepsTheDestination) {
+// broken or not at all. The decoder's reason is told.
+TEST_F(PictureCodec, ConvertRefusesDamagedPicturesWithTheReasonAndKeepsTheDestination) {
     for (const SampleFile& sample : sampleFiles()) {
         SCOPED_TRACE(sample.name);
         const QString source = save(sample.name, sample.bytes.left(sample.bytes.size() / 2));
-        EXPECT_FALSE(ConvertPicture(source, path("new.png")));
+        const QString reason = errorOf([&] { DecodePicture(source); });
+        ASSERT_GT(reason.size(), LangText(120, source, "").size());
+        EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("new.png")); }), reason);
         EXPECT_FALSE(QFileInfo::exists(path("new.png")));
         writeFile(path("old.jpg"), "older");
-        EXPECT_FALSE(ConvertPicture(source, path("old.jpg")));
+        EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("old.jpg")); }), reason);
         EXPECT_EQ(readFile(path("old.jpg")), "older");
     }
-    EXPECT_FALSE(ConvertPicture(save("empty.png", {}), path("new.png")));
+    const QString empty = save("empty.png", {});
+    EXPECT_EQ(errorOf([&] { ConvertPicture(empty, path("new.png")); }),
+              LangText(120, empty, "the file is empty"));
     EXPECT_FALSE(QFileInfo::exists(path("new.png")));
+}
+
+namespace {
+
+QByteArray bigEndian(quint32 value, int bytes = 4) {
+    QByteArray out;
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((value >> shift) & 0xff));
+    return out;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, quint32 length) {
+    const QByteArray body = type + data;
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(body.constData()), static_cast<uInt>(body.size()));
+    return bigEndian(length) + body + bigEndian(static_cast<quint32>(crc));
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    return pngChunk(type, data, static_cast<quint32>(data.size()));
+}
+
+// The signature and the header of a PNG of 8-bit samples in the given colour type.
+QByteArray pngStart(quint32 width, quint32 height, char colorType) {
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           pngChunk("IHDR", bigEndian(width) + bigEndian(height) + QByteArray(1, 8) +
+                                QByteArray(1, colorType) + QByteArray(3, 0));
+}
+
+QByteArray smallJpegClaimingHugeSize() {
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QByteArray bytes = jpegBytes(grey);
+    const qsizetype frame = bytes.indexOf("\xff\xc0");
+    bytes.replace(frame + 5, 4, bigEndian(8192, 2) + bigEndian(8192, 2));
+    return bytes;
+}
+
+QByteArray smallPngClaimingHugeSize() {
+    const QByteArray pixels = qCompress(QByteArray(64, 0)).mid(4); // a zlib stream
+    return pngStart(8192, 8192, 6) + pngChunk("IDAT", pixels) + pngChunk("IEND", {});
+}
+
+// 51 bytes: a one-pixel PNG followed by a compressed text that claims some 2 GB.
+QByteArray pngWithTextBomb() {
+    const QByteArray text("k\0\0x\x9c\xed\xc1\x01\x01\x00", 10);
+    return (pngStart(1, 1, 0) + pngChunk("zTXt", text, 0x66666666)).left(51);
+}
+
+} // namespace
+
+// A few bytes claiming a picture of many megapixels are refused from the header, before
+// memory is set aside for the picture.
+TEST_F(PictureCodec, SmallFilesClaimingHugePicturesAreRefusedFromTheirHeader) {
+    const QString tooSmall = TooSmallForHugePicture;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"huge.gif", TinyGifClaimingHugeSize()},
+        {"huge.jpg", smallJpegClaimingHugeSize()},
+        {"huge.png", smallPngClaimingHugeSize()},
+    };
+    EXPECT_EQ(cases[0].bytes.size(), 35);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = save(c.name, c.bytes);
+        EXPECT_EQ(errorOf([&] { ProbePictureSize(file); }), LangText(120, file, tooSmall));
+        EXPECT_EQ(errorOf([&] { DecodePicture(file); }), LangText(120, file, tooSmall));
+    }
+}
+
+// A project may name a device or a folder as a picture: it is refused, never read.
+TEST_F(PictureCodec, DevicesAndFoldersAreNeverRead) {
+    for (const QString& named : {QString("/dev/zero"), folder()}) {
+        EXPECT_EQ(errorOf([&] { DecodePicture(named); }), LangText(120, named, "it is not a file"));
+        EXPECT_EQ(errorOf([&] { ConvertPicture(named, path("out.png")); }), LangText(70, named));
+    }
+}
+
+TEST_F(PictureCodec, TextChunksAreSkippedUnread) {
+    const QByteArray bomb = pngWithTextBomb();
+    EXPECT_EQ(bomb.size(), 51);
+    const QString file = save("bomb.png", bomb);
+    EXPECT_EQ(errorOf([&] { DecodePicture(file); }), LangText(120, file, "the data end early"));
+    // A whole picture with a text that unpacks to 8 MB reads as the picture alone.
+    const QByteArray text = qCompress(QByteArray(8 << 20, 'x')).mid(4);
+    const QString whole =
+        save("text.png", pngStart(1, 1, 0) + pngChunk("zTXt", QByteArray("k\0\0", 3) + text) +
+                             pngChunk("IDAT", qCompress(QByteArray(2, 0)).mid(4)) +
+                             pngChunk("IEND", {}));
+    EXPECT_EQ(DecodePicture(whole), (Picture{1, 1, {0, 0, 0, 255}}));
+}
+
+// Every scan is a pass over the picture: thousands of them would keep the decoder busy for
+// minutes.
+TEST_F(PictureCodec, JpegsOfMoreThanAHundredScansAreRefused) {
+    const QString file = save("scans.jpg", ManyScanJpegBytes());
+    EXPECT_EQ(errorOf([&] { DecodePicture(file); }),
+              LangText(120, file, "the picture has more than 100 scans"));
+    // The last scan of a progressive picture sent 2,000 times over.
+    QByteArray repeated = jpegBytes(scene(64, 48), true);
+    const qsizetype last = repeated.lastIndexOf("\xff\xda");
+    repeated.insert(repeated.size() - 2,
+                    repeated.mid(last, repeated.size() - 2 - last).repeated(2000));
+    const QString again = save("again.jpg", repeated);
+    EXPECT_TRUE(errorOf([&] {
+                    DecodePicture(again);
+                }).startsWith(LangText(120, again, "Inconsistent progression sequence")));
+}
+
+// Half the data and then the end marker: libjpeg warns and would fill the rest with grey.
+TEST_F(PictureCodec, JpegsWithDamagedDataAreRefused) {
+    for (const bool progressive : {false, true}) {
+        const QByteArray whole = jpegBytes(scene(64, 48), progressive);
+        const QString file = save("cut.jpg", whole.left(whole.size() / 2) + "\xff\xd9");
+        const QString error = errorOf([&] { DecodePicture(file); });
+        EXPECT_TRUE(error.startsWith(LangText(120, file, "Corrupt JPEG data")))
+            << error.toStdString();
+    }
 }

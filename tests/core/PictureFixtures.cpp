@@ -145,7 +145,13 @@ QByteArray PngBytes(const PngFixture& fixture) {
     return bytes;
 }
 
-QByteArray CmykJpegBytes(int width, int height, const std::vector<std::uint8_t>& rgb) {
+namespace {
+
+// A JPEG compressed with libjpeg from the rows fill(row, y) writes; configure sets what the
+// defaults do not.
+template <typename Configure, typename Fill>
+QByteArray compressJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                        Configure&& configure, Fill&& fill) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -155,22 +161,14 @@ QByteArray CmykJpegBytes(int width, int height, const std::vector<std::uint8_t>&
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 4);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
     while (info.next_scanline < info.image_height) {
-        const std::uint8_t* source = rgb.data() + size_t{info.next_scanline} * width * 3;
-        for (int x = 0; x < width; ++x) {
-            // Inverted inks: white = the brightest channel, each colour as a share of it.
-            const int white = std::max({source[x * 3], source[x * 3 + 1], source[x * 3 + 2]});
-            for (int channel = 0; channel < 3; ++channel)
-                row[x * 4 + channel] =
-                    static_cast<JSAMPLE>(white ? source[x * 3 + channel] * 255 / white : 0);
-            row[x * 4 + 3] = static_cast<JSAMPLE>(white);
-        }
+        fill(row, static_cast<int>(info.next_scanline));
         JSAMPROW rowPointer = row.data();
         jpeg_write_scanlines(&info, &rowPointer, 1);
     }
@@ -179,6 +177,39 @@ QByteArray CmykJpegBytes(int width, int height, const std::vector<std::uint8_t>&
     std::free(buffer);
     jpeg_destroy_compress(&info);
     return bytes;
+}
+
+} // namespace
+
+QByteArray CmykJpegBytes(int width, int height, const std::vector<std::uint8_t>& rgb) {
+    const auto quality = [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 100, TRUE); };
+    return compressJpeg(width, height, 4, JCS_CMYK, quality, [&](std::vector<JSAMPLE>& row, int y) {
+        const std::uint8_t* source = rgb.data() + size_t(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            // Inverted inks: white = the brightest channel, each colour as a share of it.
+            const int white = std::max({source[x * 3], source[x * 3 + 1], source[x * 3 + 2]});
+            for (int channel = 0; channel < 3; ++channel)
+                row[x * 4 + channel] =
+                    static_cast<JSAMPLE>(white ? source[x * 3 + channel] * 255 / white : 0);
+            row[x * 4 + 3] = static_cast<JSAMPLE>(white);
+        }
+    });
+}
+
+QByteArray ManyScanJpegBytes() {
+    std::vector<jpeg_scan_info> scans;
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        scans.push_back({1, {0}, coefficient, coefficient, 0, 1}); // the upper bits
+        scans.push_back({1, {0}, coefficient, coefficient, 1, 0}); // the last bit
+    }
+    const auto script = [&](jpeg_compress_struct& info) {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    };
+    return compressJpeg(16, 16, 1, JCS_GRAYSCALE, script, [](std::vector<JSAMPLE>& row, int y) {
+        for (size_t x = 0; x < row.size(); ++x)
+            row[x] = static_cast<JSAMPLE>((x + y) * 8);
+    });
 }
 
 std::vector<std::uint8_t> GifPaletteColour(int index, bool localPalette) {

@@ -25,6 +25,10 @@ std::vector<std::uint8_t> PngPixels(const PngFixture& fixture);
 // A CMYK JPEG in Adobe's inverted form made from 8-bit RGB pixels (three bytes each).
 QByteArray CmykJpegBytes(int width, int height, const std::vector<std::uint8_t>& rgb);
 
+// A greyscale progressive JPEG of 16 x 16 pixels sending each of its 64 coefficients in two
+// scans of its own: 128 scans in the order the format allows, each carrying almost nothing.
+QByteArray ManyScanJpegBytes();
+
 struct GifFixture {
     int screenWidth = 40;
     int screenHeight = 30;

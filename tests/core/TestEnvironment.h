@@ -8,8 +8,8 @@
 namespace quarmel::test {
 
 // Gives the test program a home folder of its own for its whole run, so that settings, key
-// stores, projects and whatever the tools it starts keep never reach the real user's home. Make it before anything
-// asks for a standard folder.
+// stores, projects and whatever the tools it starts keep never reach the real user's home. Make it
+// before anything asks for a standard folder.
 class TestHome {
 public:
     TestHome() {
@@ -26,7 +26,7 @@ private:
 // The build's program folder, with its language file loaded as the program loads it.
 inline void UseBuildProgramFolder() {
     SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
-    LoadLanguageStrings(LangStrings(), 255, QStringLiteral("Language/English.lng"),
+    LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
 }
 

@@ -288,8 +288,7 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndKeepTheWorkFolder) {
         FAIL() << "published a damaged picture";
     } catch (const Error& error) {
         EXPECT_EQ(error.message(),
-                  LangText(95, path("broken.png"),
-                           publisher.workFolder() + "assets/pairs1_image2.png", 0));
+                  LangText(290, "Empty", LangText(120, path("broken.png"), "the data end early")));
     }
     DeleteFolderTree(publisher.workFolder());
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,32 @@ QByteArray WithComment(QByteArray archive, const QByteArray& comment) {
     const qsizetype end = archive.lastIndexOf(QByteArray::fromHex("504b0506"));
     qToLittleEndian(quint16(comment.size()), archive.data() + end + 20);
     return archive + comment;
+}
+
+QByteArray LittleEndian(quint32 value, int bytes) {
+    QByteArray out(bytes, 0);
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+// One stored entry of dataSize bytes, which a central directory of `entries` records names
+// again and again: about 1 MB that would align into gigabytes.
+QByteArray ArchiveOfOneRecordNamedManyTimes(int dataSize, int entries) {
+    const QByteArray name = "a.bin";
+    const QByteArray sizes = LittleEndian(0, 4) + LittleEndian(dataSize, 4) +
+                             LittleEndian(dataSize, 4) + LittleEndian(name.size(), 2) +
+                             LittleEndian(0, 2);
+    QByteArray archive = QByteArray::fromHex("504b03040a000000000000000000") + sizes + name +
+                         QByteArray(dataSize, 'x');
+    QByteArray record = QByteArray::fromHex("504b01021e030a000000000000000000") + sizes +
+                        QByteArray(10, 0) + LittleEndian(0, 4) + name;
+    const qsizetype central = archive.size();
+    for (int i = 0; i < entries; ++i)
+        archive += record;
+    return archive + QByteArray::fromHex("504b050600000000") + LittleEndian(entries, 2) +
+           LittleEndian(entries, 2) + LittleEndian(archive.size() - central, 4) +
+           LittleEndian(central, 4) + LittleEndian(0, 2);
 }
 
 class AlignerTest : public ::testing::Test {
@@ -137,6 +164,21 @@ TEST_F(AlignerTest, RefusalsNeverDamageAFile) {
             QDir(folder).entryList({QStringLiteral("*.aligning-*")}, QDir::Files | QDir::Hidden),
             QStringList());
     }
+}
+
+TEST_F(AlignerTest, EntriesSharingOneRecordAreRefused) {
+    const QString archive = folder + QStringLiteral("shared.zip");
+    test::WriteBytes(archive, ArchiveOfOneRecordNamedManyTimes(100000, 20000));
+    const QString output = folder + QStringLiteral("out.apk");
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("4"), archive, output},
+          QStringList{QStringLiteral("-c"), QStringLiteral("4"), archive}}) {
+        const test::ProgramRun run = Align(arguments);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("entries of the archive overlap")))
+            << run.output.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 TEST_F(AlignerTest, CheckModeJudgesAlignment) {

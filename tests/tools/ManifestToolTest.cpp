@@ -137,26 +137,45 @@ TEST_F(ManifestToolTest, TextsAreReplacedInARealManifest) {
     }
 }
 
+// A binary XML file holding only a string pool: its header, the offset of its one string and
+// the string data (UTF-8).
+QByteArray PoolOnlyManifest(const QByteArray& poolHeader, const QByteArray& rest) {
+    const QByteArray pool = QByteArray::fromHex("0100") + poolHeader + rest;
+    QByteArray file = QByteArray::fromHex("0300080000000000") + pool;
+    qToLittleEndian(quint32(file.size()), file.data() + 4);
+    return file;
+}
+
 TEST_F(ManifestToolTest, FailuresWriteNothing) {
     const QString good =
         Arguments(QStringLiteral("a.b"), QStringLiteral("n"), QStringLiteral("1"), QString(), 0);
     const QByteArray manifest = ReadBytes(package.manifest + kManifest);
+    const char* malformed = "malformed binary XML";
     const struct {
         const char* what;
         QString arguments;
         QByteArray input;
+        const char* says;
     } cases[] = {
         {"number out of range",
          QString(good).replace(QStringLiteral(" \"n\" %1 ").arg(Number("Placeholder app name")),
                                QStringLiteral(" \"n\" 4000 ")),
-         manifest},
+         manifest, "outside the pool"},
         {"too few arguments", QStringLiteral(" \"%1\" \"%2\" \"a.b\" 1").arg(package.manifest, out),
-         manifest},
-        {"missing manifest", good, QByteArray()},
-        {"truncated manifest", good, manifest.left(manifest.size() - 9)},
-        {"not binary XML", good, QByteArray("<manifest package=\"x\"/>")},
+         manifest, "arguments"},
+        {"missing manifest", good, QByteArray(), "NoSuchFile"},
+        {"truncated manifest", good, manifest.left(manifest.size() - 9), malformed},
+        {"not binary XML", good, QByteArray("<manifest package=\"x\"/>"), malformed},
         {"pool chunk too large", good,
-         QByteArray(manifest).replace(12, 4, QByteArray::fromHex("ffff0000"))},
+         QByteArray(manifest).replace(12, 4, QByteArray::fromHex("ffff0000")), malformed},
+        // Each of these ended in a bare BufferUnderflowException or IndexOutOfBoundsException.
+        {"pool chunk shorter than its header", good,
+         PoolOnlyManifest(QByteArray::fromHex("080008000000"), {}), malformed},
+        {"string length cut by the end of the pool", good,
+         PoolOnlyManifest(QByteArray::fromHex("1c002400000001000000000000000001000020000000"
+                                              "00000000"),
+                          QByteArray::fromHex("0300000000000080")),
+         malformed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,6 +190,7 @@ TEST_F(ManifestToolTest, FailuresWriteNothing) {
             }
             const QString output = RunManifestTool(c.arguments);
             EXPECT_TRUE(HasToolException(output)) << output.toStdString();
+            EXPECT_TRUE(output.contains(QLatin1String(c.says))) << output.toStdString();
             EXPECT_EQ(QFile::exists(out + kManifest), outputExists);
             EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), outputExists ? 1 : 0);
             if (outputExists) {

@@ -6,8 +6,10 @@
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "publish/PictureCodec.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
+#include "util/Error.h"
 
 #include <QAudioOutput>
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMediaPlayer>
@@ -238,12 +239,12 @@ QImage showPreview(const QString& path, QLabel* box, QLabel* sizeLabel) {
     sizeLabel->setToolTip({});
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    QImage image;
+    try {
+        image = ImageFromPicture(DecodePicture(path)); // as the publisher will read it
+    } catch (const Error& error) {
         sizeLabel->setText(LangText(142));
-        sizeLabel->setToolTip(LangText(126, path, reader.errorString()));
+        sizeLabel->setToolTip(error.message());
         return {};
     }
     box->setPixmap(QPixmap::fromImage(image).scaled(box->contentsRect().size(), Qt::KeepAspectRatio,

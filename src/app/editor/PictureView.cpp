@@ -1,12 +1,10 @@
 #include "editor/PictureView.h"
 
 #include "editor/DifferenceMark.h"
-#include "lang/LangStrings.h"
-#include "util/Error.h"
+#include "publish/PictureCodec.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -26,12 +24,8 @@ TPictureView::TPictureView(QWidget* parent)
 }
 
 void TPictureView::loadPicture(const QString& fileName) {
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw Error(LangText(126, fileName, reader.errorString()));
+    // The publisher's own decoder, with its limits: what shows here is what gets published.
+    const QImage image = ImageFromPicture(DecodePicture(fileName));
     fPicture->setPixmap(QPixmap::fromImage(image));
     fFileName = fileName;
     updateSceneRect();

@@ -19,8 +19,9 @@ class TPictureView : public QGraphicsView {
 public:
     explicit TPictureView(QWidget* parent = nullptr);
 
-    // Shows the picture (its format found from the content); the marks stay. Raises Error when
-    // the file cannot be read, keeping what the view showed.
+    // Shows the PNG, JPEG or GIF picture (its format found from the content); the marks stay.
+    // Raises Error with the decoder's reason when the file cannot be read or is no whole
+    // picture, keeping what the view showed.
     void loadPicture(const QString& fileName);
     // Removes the picture; the marks stay.
     void clearPicture();

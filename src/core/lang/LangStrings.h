@@ -8,7 +8,9 @@
 
 namespace quarmel {
 
-using LangTable = std::array<QString, 256>;
+// The highest entry number of the program's texts.
+inline constexpr int LastLangEntry = 399;
+using LangTable = std::array<QString, LastLangEntry + 1>;
 
 // The program's numbered texts, loaded once at start from "Language/English.lng".
 LangTable& LangStrings();

@@ -59,6 +59,20 @@ const Sound Sounds[] = {
     {&TUser::music_Failed, "lose.ogg"},
 };
 
+// Told by the file's first bytes: an Ogg page, a WAV header, an MP3 tag or the header of an
+// MPEG audio frame (a valid layer, bit rate and sample rate).
+bool isSoundData(QByteArrayView data) {
+    if (data.startsWith("OggS") || data.startsWith("ID3"))
+        return true;
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.sliced(8, 4) == "WAVE")
+        return true;
+    if (data.size() < 3)
+        return false;
+    const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(data[i]); };
+    return byte(0) == 0xff && (byte(1) & 0xe0) == 0xe0 && (byte(1) & 0x06) != 0 &&
+           (byte(2) >> 4) != 0x0f && ((byte(2) >> 2) & 0x03) != 0x03;
+}
+
 QString pairPictureName(int pair, int side) {
     return QStringLiteral("pairs%1_image%2.png").arg(pair).arg(side);
 }
@@ -82,8 +96,8 @@ void TFindDifferencePublish::copyResources(const QString& appTempPath, const QSt
         TDifferenceInfo& clone = clones.emplace_back(pair->clone());
         clone.image1 = pairPictureName(n, 1);
         clone.image2 = pairPictureName(n, 2);
-        pictures.push_back({pair->image1, assets + clone.image1});
-        pictures.push_back({pair->image2, assets + clone.image2});
+        pictures.push_back({pair->image1, assets + clone.image1, pair->caption});
+        pictures.push_back({pair->image2, assets + clone.image2, pair->caption});
     }
     CopyPictures(pictures);
     TDifferenceInfoPool written;
@@ -114,8 +128,16 @@ void TFindDifferencePublish::copyMusics(const QString& assetPath) {
 
 void TFindDifferencePublish::CopyMusicFile(const QString& source, const QString& dest) {
     errno = 0;
+    QByteArray bytes;
     try {
-        CopyFileSafely(source, dest);
+        bytes = ReadWholeFile(source);
+    } catch (const Error&) {
+        throw Error(LangText(107, source, errno));
+    }
+    if (!isSoundData(bytes))
+        throw Error(LangText(292, source, QFileInfo(dest).fileName()));
+    try {
+        WriteFileSafely(dest, bytes);
     } catch (const Error&) {
         throw Error(LangText(107, source, errno));
     }

@@ -50,12 +50,18 @@ public:
     GifReader& operator=(const GifReader&) = delete;
 
     PictureSize screenSize() const {
-        CheckPictureDimensions(fGif->SWidth, fGif->SHeight);
+        checkSize(fGif->SWidth, fGif->SHeight);
         return {fGif->SWidth, fGif->SHeight};
     }
     Picture firstFrame() const;
 
 private:
+    // No LZW code is shorter than a bit or stands for more than 4096 pixels. A screen, though
+    // it may be larger than its frames, is held to the same measure.
+    void checkSize(int width, int height) const {
+        CheckPictureDimensions(width, height);
+        CheckPictureFitsData(width, height, fInput.data.size(), 8 * 4096);
+    }
     void check(int result) const {
         if (result == GIF_ERROR)
             throw gifError(fGif->Error);
@@ -117,7 +123,7 @@ Picture GifReader::readFrame(int transparent) const {
     const ColorMapObject* palette = frame.ColorMap ? frame.ColorMap : fGif->SColorMap;
     if (!palette)
         throw Error(QStringLiteral("the GIF picture has no colour table"));
-    CheckPictureDimensions(frame.Width, frame.Height);
+    checkSize(frame.Width, frame.Height);
     const PictureSize screen = screenSize();
     Picture picture{screen.width, screen.height, {}};
     picture.rgba.resize(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height) * 4);

@@ -4,8 +4,11 @@
 #include "publish/PictureFormats.h"
 #include "util/Error.h"
 
+#include <algorithm>
 #include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
+// jpeglib.h needs FILE and size_t declared first; jerror.h the library's configuration (it
+// names the arithmetic coding's messages only when that is built in).
+#include <jconfig.h>
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -19,17 +22,39 @@ struct JpegErrors {
     char reason[JMSG_LENGTH_MAX] = "out of memory";
 };
 
-[[noreturn]] void onJpegError(j_common_ptr info) {
+[[noreturn]] void failJpeg(j_common_ptr info, const char* reason) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    (*info->err->format_message)(info, errors->reason);
+    std::snprintf(errors->reason, sizeof errors->reason, "%s", reason);
     std::longjmp(errors->jump, 1);
 }
 
-// Data that end before the picture does are an error, not a grey lower part. Other warnings
-// (stray bytes between markers and the like) leave a whole picture and pass silently.
+[[noreturn]] void onJpegError(j_common_ptr info) {
+    char reason[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, reason);
+    failJpeg(info, reason);
+}
+
+// Damaged data are an error, not a picture with a grey or garbled part: data that end early,
+// codes that make no sense, scans out of order. Other warnings (stray bytes between markers
+// and the like) leave a whole picture and pass silently.
 void onJpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    static constexpr int Damaged[] = {JWRN_JPEG_EOF,         JWRN_HIT_MARKER,  JWRN_HUFF_BAD_CODE,
+                                      JWRN_ARITH_BAD_CODE,   JWRN_MUST_RESYNC, JWRN_NOT_SEQUENTIAL,
+                                      JWRN_BOGUS_PROGRESSION};
+    if (level < 0 && std::ranges::find(Damaged, info->err->msg_code) != std::end(Damaged))
         onJpegError(info);
+}
+
+// Every scan is a pass over the whole picture: a file of thousands of tiny scans would keep
+// the decoder busy for minutes. Real progressive pictures have about ten.
+constexpr int MaxJpegScans = 100;
+
+void onJpegProgress(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxJpegScans) {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "the picture has more than %d scans", MaxJpegScans);
+        failJpeg(info, reason);
+    }
 }
 
 jpeg_error_mgr* errorManager(JpegErrors& errors) {
@@ -45,13 +70,17 @@ template <typename Session, typename Step> void runJpeg(Session& session, Step&&
 }
 
 struct JpegReadSession {
-    JpegReadSession() { info.err = errorManager(errors); }
+    JpegReadSession() {
+        info.err = errorManager(errors);
+        progress.progress_monitor = onJpegProgress;
+    }
     ~JpegReadSession() { jpeg_destroy_decompress(&info); } // a no-op before creation
     JpegReadSession(const JpegReadSession&) = delete;
     JpegReadSession& operator=(const JpegReadSession&) = delete;
 
     jpeg_decompress_struct info{};
     JpegErrors errors;
+    jpeg_progress_mgr progress{};
 };
 
 // The compressed data gather in output through a staging block the library fills.
@@ -97,10 +126,16 @@ void keepLastBlock(j_compress_ptr info) {
 
 PictureSize readJpegHeader(JpegReadSession& session, const QByteArray& data) {
     jpeg_create_decompress(&session.info);
+    session.info.progress = &session.progress; // creating clears all but the error manager
     jpeg_mem_src(&session.info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&session.info, TRUE);
     CheckPictureDimensions(session.info.image_width, session.info.image_height);
+    // The first scan holds at least one Huffman code of a bit for every block of one colour
+    // component, whose blocks cover at most 32 x 32 pixels each.
+    if (!session.info.arith_code)
+        CheckPictureFitsData(session.info.image_width, session.info.image_height, data.size(),
+                             1024 * 8);
     return {static_cast<std::int32_t>(session.info.image_width),
             static_cast<std::int32_t>(session.info.image_height)};
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <memory>
 
 namespace quarmel {
 
@@ -38,10 +39,31 @@ const FormatReader* readerFor(QByteArrayView data) {
     return nullptr;
 }
 
+// No picture the codec takes needs more: a device or a huge file named as a picture is never
+// read into memory.
+constexpr qint64 MaxPictureFileBytes = 512 * 1024 * 1024;
+
+QByteArray readWholeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw Error(LangText(120, path, QStringLiteral("it is not a file")));
+    if (info.size() > MaxPictureFileBytes)
+        throw Error(LangText(120, path,
+                             QStringLiteral("the file is larger than %1 MB")
+                                 .arg(MaxPictureFileBytes / (1024 * 1024))));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(LangText(120, path, file.errorString()));
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(LangText(120, path, file.errorString()));
+    return data;
+}
+
 // Runs one operation of the reader fitting the file's content; errors name the file.
 template <typename Result>
 Result readPicture(const QString& path, Result (*FormatReader::*operation)(const QByteArray&)) {
-    const QByteArray data = ReadWholeFile(path);
+    const QByteArray data = readWholeFile(path);
     const FormatReader* reader = readerFor(data);
     try {
         if (data.isEmpty())
@@ -70,15 +92,6 @@ bool isSameFile(const QFileInfo& source, const QString& dest) {
     return destInfo.exists() && destInfo.canonicalFilePath() == source.canonicalFilePath();
 }
 
-bool copyUnchanged(const QString& source, const QString& dest) {
-    try {
-        WriteFileSafely(dest, ReadWholeFile(source));
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
 } // namespace
 
 Picture PictureFromImage(const QImage& image) {
@@ -92,12 +105,34 @@ Picture PictureFromImage(const QImage& image) {
     return picture;
 }
 
+QImage ImageFromPicture(Picture picture) {
+    if (picture.rgba.empty())
+        return {};
+    using Pixels = std::vector<std::uint8_t>;
+    auto pixels = std::make_unique<Pixels>(std::move(picture.rgba));
+    const QImage image(
+        pixels->data(), picture.width, picture.height, qsizetype{picture.width} * 4,
+        QImage::Format_RGBA8888, [](void* owned) { delete static_cast<Pixels*>(owned); },
+        pixels.get());
+    if (!image.isNull())
+        pixels.release(); // the image owns them now
+    return image;
+}
+
 void CheckPictureDimensions(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         throw Error(QStringLiteral("the picture has no pixels"));
     if (width * height > MaxPicturePixels)
         throw Error(QStringLiteral("the picture is larger than %1 megapixels")
                         .arg(MaxPicturePixels / (1024 * 1024)));
+}
+
+void CheckPictureFitsData(std::int64_t width, std::int64_t height, qsizetype dataSize,
+                          std::int64_t pixelsPerByte) {
+    if (width * height / pixelsPerByte > dataSize)
+        throw Error(QStringLiteral("the file is too small for a picture of %1 x %2 pixels")
+                        .arg(width)
+                        .arg(height));
 }
 
 PictureKind PictureKindOfFile(const QString& path) {
@@ -127,20 +162,12 @@ void EncodePicture(const Picture& picture, const QString& path) {
     WriteFileSafely(path, data);
 }
 
-bool ConvertPicture(const QString& source, const QString& dest) {
+void ConvertPicture(const QString& source, const QString& dest) {
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || !sourceInfo.isFile())
         throw Error(LangText(70, source));
-    if (isSameFile(sourceInfo, dest))
-        return true;
-    if (PictureKindOfFile(source) == PictureKind::Unknown)
-        return sourceInfo.size() > 0 && copyUnchanged(source, dest);
-    try {
+    if (!isSameFile(sourceInfo, dest))
         EncodePicture(DecodePicture(source), dest);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
 }
 
 } // namespace quarmel

@@ -27,6 +27,9 @@ struct PictureSize {
 
 // The pixels of a Qt image of any format (a null image gives an empty picture).
 Picture PictureFromImage(const QImage& image);
+// A Qt image holding the picture's pixels without copying them (an empty picture gives a null
+// image).
+QImage ImageFromPicture(Picture picture);
 
 // The picture kinds the codec reads, told by the file's first bytes, never by its name.
 enum class PictureKind { Unknown, Png, Jpeg, Gif };
@@ -52,11 +55,10 @@ Picture DecodePicture(const QString& path);
 void EncodePicture(const Picture& picture, const QString& path);
 
 // Writes the picture source to dest, re-encoded as the extension of dest asks (see
-// EncodePicture), keeping its size. Raises Error (entry 70) when source does not exist. True
-// without writing when both name the same file. A file of a kind the codec does not read is
-// copied unchanged as the last resort (the phone tells picture kinds by their content). False
-// when source is a damaged PNG, JPEG or GIF picture or dest cannot be written; dest is then
-// left as it was.
-bool ConvertPicture(const QString& source, const QString& dest);
+// EncodePicture), keeping its size; nothing when both name the same file. Only a picture that
+// decodes whole gets through: any other file (of another kind, damaged, or no picture at all)
+// raises Error with the decoder's reason, as does a dest that cannot be written, and dest is
+// then left as it was. A source that does not exist raises Error entry 70.
+void ConvertPicture(const QString& source, const QString& dest);
 
 } // namespace quarmel

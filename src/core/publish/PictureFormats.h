@@ -24,6 +24,12 @@ template <typename Step> bool RunGuarded(std::jmp_buf& jump, Step&& step) {
 // Raises Error unless both sides are positive and the picture stays within MaxPicturePixels.
 void CheckPictureDimensions(std::int64_t width, std::int64_t height);
 
+// Raises Error when data of dataSize bytes cannot hold a picture of width x height pixels,
+// no byte of the format's compressed data standing for more than pixelsPerByte of them: a
+// small file claiming a huge picture is refused before memory is set aside for it.
+void CheckPictureFitsData(std::int64_t width, std::int64_t height, qsizetype dataSize,
+                          std::int64_t pixelsPerByte);
+
 PictureSize ProbePng(const QByteArray& data);
 Picture DecodePng(const QByteArray& data);
 // 8-bit RGB when every pixel is opaque, 8-bit RGBA otherwise; the library's default

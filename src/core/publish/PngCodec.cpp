@@ -29,12 +29,25 @@ struct PngSession {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+// Chunks the codec has no use for (texts, colour profiles, suggested palettes) are skipped
+// unread, so no compressed text can blow up in memory; the others are held to small sizes.
+void limitChunks(png_structp png) {
+    static constexpr png_byte Skipped[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0,
+                                           'i', 'T', 'X', 't', 0, 'i', 'C', 'C', 'P', 0,
+                                           's', 'P', 'L', 'T', 0, 'e', 'X', 'I', 'f', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, Skipped, sizeof Skipped / 5);
+    png_set_chunk_malloc_max(png, 1024 * 1024);
+    png_set_chunk_cache_max(png, 128);
+}
+
 struct PngReadSession : PngSession {
     explicit PngReadSession(const QByteArray& data)
         : input(data) {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onPngError, onPngWarning);
-        if (png)
+        if (png) {
             info = png_create_info_struct(png);
+            limitChunks(png);
+        }
     }
     ~PngReadSession() { png_destroy_read_struct(&png, &info, nullptr); }
     PngReadSession(const PngReadSession&) = delete;
@@ -85,6 +98,11 @@ PictureSize readPngHeader(PngReadSession& session) {
         static_cast<std::int32_t>(png_get_image_width(session.png, session.info)),
         static_cast<std::int32_t>(png_get_image_height(session.png, session.info))};
     CheckPictureDimensions(size.width, size.height);
+    // Deflate turns one byte into at most 1032.
+    const int bitsPerPixel =
+        png_get_channels(session.png, session.info) * png_get_bit_depth(session.png, session.info);
+    CheckPictureFitsData(size.width, size.height, session.input.size(),
+                         (1032 * 8 + bitsPerPixel - 1) / bitsPerPixel);
     return size;
 }
 

@@ -17,7 +17,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -134,14 +133,14 @@ void TPublish::PackAndSign() const {
                        info.destPath);
 }
 
-bool TPublish::ConvertPicture(const QString& source, const QString& dest) {
-    return quarmel::ConvertPicture(source, dest);
-}
-
 void TPublish::CopyPicture(const QString& source, const QString& dest) {
-    errno = 0;
-    if (!ConvertPicture(source, dest))
-        throw Error(LangText(95, source, dest, errno));
+    if (!QFileInfo::exists(source))
+        throw Error(LangText(70, source));
+    try {
+        quarmel::ConvertPicture(source, dest);
+    } catch (const Error& error) {
+        throw Error(LangText(291, QFileInfo(dest).fileName(), error.message()));
+    }
 }
 
 void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
@@ -150,15 +149,16 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
         if (!QFileInfo::exists(copy.source))
             throw Error(LangText(70, copy.source));
     }
-    std::vector<char> done(copies.size(), 0);
+    // Each picture keeps its own failure; the first one in order is told.
+    std::vector<QString> failures(copies.size());
     std::atomic<std::size_t> next = 0;
     std::atomic<std::size_t> finished = 0;
     const auto work = [&] {
         for (std::size_t i = next++; i < copies.size(); i = next++) {
             try {
-                done[i] = quarmel::ConvertPicture(copies[i].source, copies[i].dest);
-            } catch (const Error&) {
-                done[i] = 0;
+                quarmel::ConvertPicture(copies[i].source, copies[i].dest);
+            } catch (const Error& error) {
+                failures[i] = error.message();
             }
             ++finished;
         }
@@ -175,10 +175,9 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    // The system's error code belongs to the worker that failed; none is told here.
     for (std::size_t i = 0; i < copies.size(); ++i) {
-        if (!done[i])
-            throw Error(LangText(95, copies[i].source, copies[i].dest, 0));
+        if (!failures[i].isEmpty())
+            throw Error(LangText(290, copies[i].pair, failures[i]));
     }
 }
 

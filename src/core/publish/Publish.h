@@ -59,16 +59,17 @@ protected:
     // Writes the content into the work folder; the base makes sure "assets/" exists.
     virtual void copyResources(const QString& appTempPath, const QString& publishId);
 
-    // Writes the picture source to dest, re-encoded as dest's extension asks. Raises Error
-    // (entry 70) when source does not exist.
-    bool ConvertPicture(const QString& source, const QString& dest);
-    // ConvertPicture, raising Error (entry 95) when it fails.
+    // Writes the picture source to dest, re-encoded as dest's extension asks (see
+    // quarmel::ConvertPicture). Raises Error (entry 70) when source does not exist, and one
+    // naming the game's file dest replaces, with the reason, when source is no whole picture
+    // or dest cannot be written.
     void CopyPicture(const QString& source, const QString& dest);
-    // CopyPicture for many pictures at once, spread over the processor's cores. Raises the
-    // error of the first picture, in the given order, that fails.
+    // CopyPicture for the pictures of the pairs at once, spread over the processor's cores.
+    // Raises the error of the first picture, in the given order, that fails, naming its pair.
     struct PictureCopy {
         QString source;
         QString dest;
+        QString pair; // the caption of the pair the picture belongs to
     };
     void CopyPictures(const std::vector<PictureCopy>& copies);
 

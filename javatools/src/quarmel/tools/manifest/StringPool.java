@@ -33,6 +33,7 @@ final class StringPool {
 
     /** Decodes the chunk lying in chunk (position 0 at its start, little-endian). */
     static StringPool decode(ByteBuffer chunk) {
+        require(chunk.limit() >= HEADER_SIZE, "string pool header");
         int headerSize = Short.toUnsignedInt(chunk.getShort(2));
         int size = chunk.getInt(4);
         int stringCount = chunk.getInt(8);
@@ -125,14 +126,24 @@ final class StringPool {
     }
 
     private static int readUtf8Length(ByteBuffer data) {
-        int first = Byte.toUnsignedInt(data.get());
-        return (first & 0x80) == 0 ? first : ((first & 0x7F) << 8) | Byte.toUnsignedInt(data.get());
+        int first = readByte(data);
+        return (first & 0x80) == 0 ? first : ((first & 0x7F) << 8) | readByte(data);
+    }
+
+    private static int readByte(ByteBuffer data) {
+        require(data.remaining() >= 1, "string length");
+        return Byte.toUnsignedInt(data.get());
+    }
+
+    private static int readShort(ByteBuffer data) {
+        require(data.remaining() >= 2, "string length");
+        return Short.toUnsignedInt(data.getShort());
     }
 
     private static String readUtf16(ByteBuffer data) {
-        int length = Short.toUnsignedInt(data.getShort());
+        int length = readShort(data);
         if ((length & 0x8000) != 0) {
-            length = ((length & 0x7FFF) << 16) | Short.toUnsignedInt(data.getShort());
+            length = ((length & 0x7FFF) << 16) | readShort(data);
         }
         require(2L * length < data.remaining(), "string length");
         char[] chars = new char[length];
