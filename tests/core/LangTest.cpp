@@ -90,7 +90,7 @@ TEST_F(LanguageFile, ReadsUtf16AndUtf8Files) {
 
 TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
     LangTable table;
-    LoadLanguageStrings(table, 255, "Language/English.lng", "Strings");
+    LoadLanguageStrings(table, 511, "Language/English.lng", "Strings");
     const int used[] = {36,  37,  38,  39,  40,  41,  42,  44,  45,  46,  47,  48,  49, 50,
                         51,  52,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64, 65,
                         67,  68,  69,  70,  72,  74,  77,  82,  83,  90,  91,  94,  95, 102,

@@ -8,7 +8,7 @@
 
 namespace quarmel {
 
-using LangTable = std::array<QString, 256>;
+using LangTable = std::array<QString, 512>;
 
 // The program's numbered texts, loaded once at start from "Language/English.lng".
 LangTable& LangStrings();
