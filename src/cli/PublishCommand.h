@@ -20,6 +20,7 @@ struct PublishRequest {
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;
+    std::optional<bool> compactPictures; // the settings' choice when not given
 };
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.

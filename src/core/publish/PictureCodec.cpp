@@ -95,6 +95,18 @@ bool copyUnchanged(const QString& source, const QString& dest) {
     }
 }
 
+// A JPEG wanted as a JPEG keeps its bytes, without decoding or loss, once its header reads.
+bool copyJpeg(const QString& source, const QString& dest) {
+    try {
+        const QByteArray data = readWholeFile(source);
+        ProbeJpeg(data);
+        writeFileAtomically(dest, data);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 Picture PictureFromImage(const QImage& image) {
@@ -149,8 +161,11 @@ bool ConvertPicture(const QString& source, const QString& dest) {
         throw Error(LangText(70, source));
     if (isSameFile(sourceInfo, dest))
         return true;
-    if (PictureKindOfFile(source) == PictureKind::Unknown)
+    const PictureKind kind = PictureKindOfFile(source);
+    if (kind == PictureKind::Unknown)
         return sourceInfo.size() > 0 && copyUnchanged(source, dest);
+    if (kind == PictureKind::Jpeg && encodesAsJpeg(dest))
+        return copyJpeg(source, dest);
     try {
         EncodePicture(DecodePicture(source), dest);
         return true;

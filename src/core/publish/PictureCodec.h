@@ -52,8 +52,9 @@ Picture DecodePicture(const QString& path);
 void EncodePicture(const Picture& picture, const QString& path);
 
 // Writes the picture source to dest, re-encoded as the extension of dest asks (see
-// EncodePicture), keeping its size. Raises Error (entry 70) when source does not exist. True
-// without writing when both name the same file. A file of a kind the codec does not read is
+// EncodePicture), keeping its size; a JPEG going to a JPEG is copied byte for byte. Raises
+// Error (entry 70) when source does not exist. True without writing when both name the same
+// file. A file of a kind the codec does not read is
 // copied unchanged as the last resort (the phone tells picture kinds by their content). False
 // when source is a damaged PNG, JPEG or GIF picture or dest cannot be written; dest is then
 // left as it was.

@@ -9,7 +9,6 @@
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace quarmel {
@@ -60,10 +60,12 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     ReportProgress(LangText(114));
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(115));
+    ReportStep({PublishStep::Packing});
     ReportProgress(LangText(109));
     const QString archive = PackFolder(fWorkFolder, fPublishInfo.destPath);
     if (archive.isEmpty())
         throw Error(LangText(54));
+    ReportStep({PublishStep::Signing});
     ReportProgress(LangText(110, fPublishInfo.storeFile));
     ReportProgress(LangText(111));
     SignPackage(archive);
@@ -142,9 +144,13 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
         if (!QFileInfo::exists(copy.source))
             throw Error(LangText(70, copy.source));
     }
+    if (copies.empty())
+        return;
     std::vector<char> done(copies.size(), 0);
     std::atomic<std::size_t> next = 0;
-    std::atomic<std::size_t> finished = 0;
+    std::mutex mutex;
+    std::condition_variable written;
+    std::size_t finished = 0;
     const auto work = [&] {
         for (std::size_t i = next++; i < copies.size(); i = next++) {
             try {
@@ -152,7 +158,9 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
             } catch (const Error&) {
                 done[i] = 0;
             }
+            const std::lock_guard lock(mutex);
             ++finished;
+            written.notify_one();
         }
     };
     const auto threads =
@@ -161,10 +169,13 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
         std::vector<std::jthread> workers;
         for (std::size_t t = 0; t < threads; ++t)
             workers.emplace_back(work);
-        // The windows keep repainting while the pictures are written.
-        while (QCoreApplication::instance() && finished < copies.size()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_lock lock(mutex);
+        for (std::size_t reported = 0; reported < copies.size();) {
+            written.wait(lock, [&] { return finished > reported; });
+            reported = finished;
+            lock.unlock();
+            ReportStep({PublishStep::Pictures, reported, copies.size()});
+            lock.lock();
         }
     }
     // The system's error code belongs to the worker that failed; none is told here.
@@ -177,6 +188,11 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
 void TPublish::ReportProgress(const QString& text) const {
     if (FOnPublishMessage)
         FOnPublishMessage(text);
+}
+
+void TPublish::ReportStep(const PublishProgress& progress) const {
+    if (FOnProgress)
+        FOnProgress(progress);
 }
 
 } // namespace quarmel

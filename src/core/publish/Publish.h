@@ -24,9 +24,25 @@ struct TPublishInfo {
     QString packageName;
     std::int32_t versionCode = 1;
     QString versionName = QStringLiteral("1.0");
+    // The pair pictures go in as JPEG (a JPEG source byte for byte) instead of PNG.
+    bool compactPictures = false;
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
+
+// The steps of a publish a progress bar follows, in the order they start (Signing covers the
+// aligning that follows it).
+enum class PublishStep { Pictures, Packing, Signing };
+
+struct PublishProgress {
+    PublishStep step = PublishStep::Pictures;
+    // Pictures written so far and in all (the Pictures step only).
+    std::size_t done = 0;
+    std::size_t total = 0;
+};
+
+// Called on the thread that runs the publish, never from the picture workers.
+using TProgressProc = std::function<void(const PublishProgress&)>;
 
 // Turns the template, the pairs and the user's settings into a signed, aligned package: work
 // folder, template copy, manifest, the subclass's content, archive, signature, clean-up.
@@ -40,6 +56,7 @@ public:
     TPublish& operator=(const TPublish&) = delete;
 
     TPublishInfo& publishInfo() { return fPublishInfo; }
+    void setProgressHandler(TProgressProc handler) { FOnProgress = std::move(handler); }
     const TDifferenceInfoPool& userData() const { return FuserData; }
 
     // Runs the whole publish and returns the package's path. Raises Error, with the message
@@ -61,8 +78,9 @@ protected:
     bool ConvertPicture(const QString& source, const QString& dest);
     // ConvertPicture, raising Error (entry 95) when it fails.
     void CopyPicture(const QString& source, const QString& dest);
-    // CopyPicture for many pictures at once, spread over the processor's cores. Raises the
-    // error of the first picture, in the given order, that fails.
+    // CopyPicture for many pictures at once, spread over the processor's cores, one picture in
+    // flight per core; reports each one written. Raises the error of the first picture, in
+    // the given order, that fails.
     struct PictureCopy {
         QString source;
         QString dest;
@@ -77,9 +95,11 @@ private:
                         const QString& publishId) const;
     void SignPackage(const QString& archivePath) const;
     void ReportProgress(const QString& text) const;
+    void ReportStep(const PublishProgress& progress) const;
 
     TPublishInfo fPublishInfo;
     TGetStrProc FOnPublishMessage;
+    TProgressProc FOnProgress;
     TDifferenceInfoPool FuserData;
     QString fWorkFolder;
 };
