@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -103,13 +104,15 @@ protected:
         fPool.put(&fPair);
     }
 
-    // A wizard shown on the screen, publishing the test's pair.
+    // A wizard shown on the screen, publishing the test's pair. The publisher runs on a thread
+    // of its own; onLine runs on the wizard's, after the wizard has shown the line.
     struct Run {
         explicit Run(const TDifferenceInfoPool& pool, std::function<void(TfrmPublish&)> onLine = {})
             : publisher(pool, [this, onLine](const QString& line) {
                 wizard.progressHandler()(line);
                 if (onLine)
-                    onLine(wizard);
+                    QMetaObject::invokeMethod(
+                        &wizard, [this, onLine] { onLine(wizard); }, Qt::QueuedConnection);
             }) {
             wizard.setPublisher(&publisher);
             wizard.setAdAds(true);
@@ -129,10 +132,16 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     const QString store = path("store/Game Key.key");
     const QString dest = path("out/Spot It.apk");
     QStringList steps;
+    QStringList bar;
     bool buttonsDuringSteps = false;
     {
         Run run(fPool, [&](TfrmPublish& wizard) {
             steps << child<QLabel>(wizard, "lblProgress")->text();
+            const auto* progress = child<QProgressBar>(wizard, "pbPublish");
+            bar << QStringLiteral("%1 %2/%3")
+                       .arg(progress->isVisible() ? progress->format() : QString())
+                       .arg(progress->value())
+                       .arg(progress->maximum());
             for (const char* name : {"btnBack", "btnNext", "btnFinish", "btnCancel"})
                 buttonsDuringSteps |= button(wizard, name)->isEnabled();
         });
@@ -197,6 +206,10 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     }
     EXPECT_EQ(steps.size(), 6);
     EXPECT_EQ(steps.value(0), LangText(113));
+    // The bar: the two pictures, then packing, then signing and aligning.
+    EXPECT_EQ(bar.value(2), LangText(317, 2, 2) + " 2/4");
+    EXPECT_EQ(bar.value(3), LangText(109) + " 2/4");
+    EXPECT_EQ(bar.value(5), LangText(318) + " 3/4");
     EXPECT_FALSE(buttonsDuringSteps);
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
     const TUser& user = UserSettings();

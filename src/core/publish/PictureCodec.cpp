@@ -95,11 +95,15 @@ bool copyUnchanged(const QString& source, const QString& dest) {
     }
 }
 
-// A JPEG wanted as a JPEG keeps its bytes, without decoding or loss, once its header reads.
+// A JPEG wanted as a JPEG keeps its bytes, without decoding or loss. One that does not end
+// with its end marker (cut short, or with data after it) is decoded once to be sure it is whole.
 bool copyJpeg(const QString& source, const QString& dest) {
     try {
         const QByteArray data = readWholeFile(source);
-        ProbeJpeg(data);
+        if (data.endsWith("\xff\xd9"))
+            ProbeJpeg(data);
+        else
+            DecodeJpeg(data);
         writeFileAtomically(dest, data);
         return true;
     } catch (const Error&) {
