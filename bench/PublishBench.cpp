@@ -243,10 +243,11 @@ const PngSettings Candidates[] = {
     {"level 3, Paeth", 3, Z_DEFAULT_STRATEGY, PNG_FILTER_PAETH},
 };
 
-// The fastest candidate whose files stay within 2% of the defaults, on the first pictures.
+// The fastest candidate whose files stay within 2% of the defaults, on every twentieth
+// picture.
 const PngSettings& fastestWithin2Percent(const QStringList& sources) {
     std::vector<Picture> sample;
-    for (int i = 0; i < 4; ++i)
+    for (qsizetype i = 0; i < sources.size(); i += 20)
         sample.push_back(DecodePicture(sources.at(i)));
     const PngSettings* best = &Candidates[0];
     double bestTime = 0;
@@ -309,7 +310,7 @@ void benchProject(Project& project, bool photos, const QString& work) {
     const PublishFigures png = publish(project, work, false, lossless);
     const PublishFigures jpeg = publish(project, work, true, work + project.name + "-compact.apk");
     const double hand = byHand(project, work, lossless);
-    Out() << "PNG encodings on " << sources.size() << " pictures' first four:" << Qt::endl;
+    Out() << "PNG encodings of every twentieth picture:" << Qt::endl;
     const PngSettings& fastest = fastestWithin2Percent(sources);
     const double floor = pictureFloor(sources, fastest);
 
