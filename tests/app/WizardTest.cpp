@@ -233,10 +233,19 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
     EXPECT_EQ(UserSettings().keyStorePassword, "s3cret!");
     edit(wizard, "edtVersionName")->setText("1.4");
-    fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes};
+    fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
     EXPECT_EQ(fPrompter->asked(), QStringList{LangText(45, dest)});
+    // A picture wider than a phone shows well is warned about, naming its pair; No stops there.
+    const QString right = fPair.image2;
+    QImage(4097, 2, QImage::Format_RGB32).save(path("wide.png"));
+    fPair.image2 = path("wide.png");
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_TRUE(fPrompter->asked().value(2).contains("\"Meadow\""))
+        << fPrompter->asked().value(2).toStdString();
+    fPair.image2 = right;
     next(wizard);
     ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
         << fPrompter->asked().join('\n').toStdString();

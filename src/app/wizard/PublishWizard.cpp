@@ -680,10 +680,10 @@ void TfrmPublish::ShowProgress(const QString& line) {
 
 // One bar for the whole publish: a step for each picture, then packing and signing.
 void TfrmPublish::ShowStep(const PublishProgress& progress) {
-    const auto pictures =
-        static_cast<int>(progress.total ? progress.total : pbPublish->maximum() - 2);
+    if (progress.step == PublishStep::Pictures)
+        pbPublish->setMaximum(static_cast<int>(progress.total) + 2);
+    const int pictures = pbPublish->maximum() - 2;
     pbPublish->setVisible(true);
-    pbPublish->setMaximum(pictures + 2);
     switch (progress.step) {
     case PublishStep::Pictures:
         pbPublish->setValue(static_cast<int>(progress.done));
@@ -713,6 +713,7 @@ void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
                 },
                 Qt::QueuedConnection);
         });
+    pbPublish->setRange(0, 2); // until the pictures are counted
     std::exception_ptr failure;
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&] {
