@@ -61,7 +61,7 @@ std::vector<float> plasma(int side, QRandomGenerator& random) {
     };
     at(0, 0) = at(side, 0) = at(0, side) = at(side, side) = 128;
     float scale = 255;
-    for (int step = side; step > 1; step /= 2, scale *= 0.62f) {
+    for (int step = side; step > 1; step /= 2, scale *= 0.75f) {
         const int half = step / 2;
         for (int y = half; y < n; y += step)
             for (int x = half; x < n; x += step)
