@@ -352,9 +352,13 @@ int main(int argc, char* argv[]) {
     keys.CreateKey();
     Out() << "Cores: " << std::thread::hardware_concurrency() << Qt::endl;
 
+    // "drawn" or "photos" runs that project alone.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     Project drawn{"drawn", work + "drawn/", {}, {}};
-    benchProject(drawn, false, work);
+    if (only != u"photos")
+        benchProject(drawn, false, work);
     Project photos{"photos", work + "photos/", {}, {}};
-    benchProject(photos, true, work);
+    if (only != u"drawn")
+        benchProject(photos, true, work);
     return 0;
 }
