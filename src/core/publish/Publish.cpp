@@ -163,8 +163,10 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
             written.notify_one();
         }
     };
+    // One worker more than cores: the cores keep encoding while a worker waits for its file
+    // to be read or written.
     const auto threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, copies.size());
+        std::clamp<std::size_t>(std::thread::hardware_concurrency() + 1, 1, copies.size());
     {
         std::vector<std::jthread> workers;
         for (std::size_t t = 0; t < threads; ++t)

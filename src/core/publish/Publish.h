@@ -78,9 +78,9 @@ protected:
     bool ConvertPicture(const QString& source, const QString& dest);
     // ConvertPicture, raising Error (entry 95) when it fails.
     void CopyPicture(const QString& source, const QString& dest);
-    // CopyPicture for many pictures at once, spread over the processor's cores, one picture in
-    // flight per core; reports each one written. Raises the error of the first picture, in
-    // the given order, that fails.
+    // CopyPicture for many pictures at once, spread over the processor's cores, a picture in
+    // flight per core and one more; reports each one written. Raises the error of the first
+    // picture, in the given order, that fails.
     struct PictureCopy {
         QString source;
         QString dest;
