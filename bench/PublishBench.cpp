@@ -154,7 +154,8 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
                                      [&](const QString& line) { marks[line] = seconds(timer); });
     TPublishInfo& info = publisher.publishInfo();
     info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,
-            "com.example",      "bench",  1,       "1.0",    compact};
+            "com.example",      "bench",  1,       "1.0"};
+    info.compactPictures = compact;
     timer.start();
     publisher.PublishApplication(0, QString());
     PublishFigures figures;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish/AppBundle.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,7 +22,8 @@ struct PublishRequest {
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;
-    std::optional<bool> compactPictures; // the settings' choice when not given
+    std::optional<TPackageFormat> format; // from the output's extension when not given
+    std::optional<bool> compactPictures;  // the settings' choice when not given
 };
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.

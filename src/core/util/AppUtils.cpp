@@ -1,6 +1,7 @@
 #include "util/AppUtils.h"
 
 #include "util/Error.h"
+#include "util/SafeFile.h"
 #include "util/Version.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,11 @@ QString& programFolderOverride() {
     return folder;
 }
 
+// The real folder of the running executable: started through a link (bin/quarmel of an
+// installation), the program still finds the folder the link leads into.
 QString executableFolder() {
     if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+        return QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath();
     return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
 }
 
@@ -195,8 +198,7 @@ bool CopyFolderTree(const QString& source, const QString& destination) {
         } else {
             if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
                 QFile::remove(target);
-            if (!QFile::copy(entry.filePath(), target))
-                return false;
+            CopyFileSafely(entry.filePath(), target);
         }
     }
     return true;
