@@ -83,12 +83,12 @@ bool copyUnchanged(const QString& source, const QString& dest) {
 // with its end marker (cut short, or with data after it) is decoded once to be sure it is whole.
 bool copyJpeg(const QString& source, const QString& dest) {
     try {
-        const QByteArray data = readWholeFile(source);
+        const QByteArray data = ReadWholeFile(source);
         if (data.endsWith("\xff\xd9"))
             ProbeJpeg(data);
         else
             DecodeJpeg(data);
-        writeFileAtomically(dest, data);
+        WriteFileSafely(dest, data);
         return true;
     } catch (const Error&) {
         return false;
