@@ -1,12 +1,12 @@
-// Publishes a generated 100-pair project of 1024x768 JPEG pairs and prints the time of each
-// stage, beside the same packing, signing and aligning done with standard tools.
+// Publishes generated 100-pair projects, one of drawn pictures and one of noisy photo-like
+// pictures (1024x768 JPEGs at quality 90), with both picture settings, and prints beside our
+// times, in the same run: the same work done by hand with standard tools (ImageMagick's convert
+// to PNG, zip, jarsigner, zipalign) and the floor of the picture stage (decoding plus the
+// fastest PNG encoding whose files stay within 2% of libpng's defaults, on every core).
 #include "BenchSupport.h"
 #include "lang/LangStrings.h"
-#include "publish/AppResource.h"
 #include "publish/FindDifferencePublish.h"
-#include "publish/PackageArchive.h"
-#include "settings/User.h"
-#include "tools/JarSigner.h"
+#include "publish/PictureCodec.h"
 #include "tools/JavaRuntime.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -15,8 +15,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <map>
+#include <png.h>
+#include <thread>
+#include <zlib.h>
 
 using namespace quarmel;
 using namespace quarmel::bench;
@@ -45,29 +50,288 @@ double timed(const QString& program, const QStringList& arguments, const QString
     return seconds(timer);
 }
 
-double timedCommand(const QString& commandLine) {
-    QElapsedTimer timer;
-    timer.start();
-    RunCommand(commandLine, ToolFolder());
-    return seconds(timer);
+// One channel of a plasma fractal (midpoint displacement on a square grid): detail at every
+// scale down to single pixels, as in a photo of foliage or gravel.
+std::vector<float> plasma(int side, QRandomGenerator& random) {
+    const int n = side + 1;
+    std::vector<float> grid(static_cast<size_t>(n) * n);
+    const auto at = [&](int x, int y) -> float& { return grid[static_cast<size_t>(y) * n + x]; };
+    const auto noise = [&](float scale) {
+        return static_cast<float>((random.generateDouble() - 0.5) * scale);
+    };
+    at(0, 0) = at(side, 0) = at(0, side) = at(side, side) = 128;
+    float scale = 255;
+    for (int step = side; step > 1; step /= 2, scale *= 0.75f) {
+        const int half = step / 2;
+        for (int y = half; y < n; y += step)
+            for (int x = half; x < n; x += step)
+                at(x, y) = (at(x - half, y - half) + at(x + half, y - half) +
+                            at(x - half, y + half) + at(x + half, y + half)) /
+                               4 +
+                           noise(scale);
+        for (int y = 0; y < n; y += half)
+            for (int x = (y / half) % 2 ? 0 : half; x < n; x += step) {
+                float sum = 0;
+                int count = 0;
+                for (auto [dx, dy] : {std::pair{-half, 0}, {half, 0}, {0, -half}, {0, half}})
+                    if (x + dx >= 0 && x + dx < n && y + dy >= 0 && y + dy < n) {
+                        sum += at(x + dx, y + dy);
+                        ++count;
+                    }
+                at(x, y) = sum / count + noise(scale);
+            }
+    }
+    return grid;
 }
 
-std::vector<TDifferenceInfo> makePairs(const QString& folder) {
+QImage drawPhoto(QSize size, quint32 seed) {
+    QRandomGenerator random(seed);
+    const int side = 1024;
+    const std::vector<float> channels[] = {plasma(side, random), plasma(side, random),
+                                           plasma(side, random)};
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            int rgb[3];
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = std::clamp(
+                    static_cast<int>(channels[c][static_cast<size_t>(y) * (side + 1) + x]), 0, 255);
+            line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    return image;
+}
+
+struct Project {
+    QString name;
+    QString folder;
     std::vector<TDifferenceInfo> pairs;
+    TDifferenceInfoPool pool;
+};
+
+void makePairs(Project& project, bool photos) {
+    QDir().mkpath(project.folder);
     for (int n = 1; n <= PairCount; ++n) {
-        QImage left = DrawScene(PictureSize, static_cast<quint32>(n));
+        const auto seed = static_cast<quint32>(n);
+        QImage left = photos ? drawPhoto(PictureSize, seed) : DrawScene(PictureSize, seed);
         QImage right = left;
         QPainter(&right).fillRect(100 + n, 200, 60, 40, Qt::red);
         TDifferenceInfo pair;
         pair.caption = QStringLiteral("Pair %1").arg(n);
-        pair.image1 = folder + QStringLiteral("left%1.jpg").arg(n);
-        pair.image2 = folder + QStringLiteral("right%1.jpg").arg(n);
+        pair.image1 = project.folder + QStringLiteral("left%1.jpg").arg(n);
+        pair.image2 = project.folder + QStringLiteral("right%1.jpg").arg(n);
         left.save(pair.image1, "JPEG", 90);
         right.save(pair.image2, "JPEG", 90);
         pair.addDifference({100 + n, 200, 160 + n, 240});
-        pairs.push_back(pair);
+        project.pairs.push_back(pair);
     }
-    return pairs;
+    for (const TDifferenceInfo& pair : project.pairs)
+        project.pool.put(&pair);
+}
+
+QStringList sourcePictures(const Project& project) {
+    QStringList pictures;
+    for (const TDifferenceInfo& pair : project.pairs)
+        pictures << pair.image1 << pair.image2;
+    return pictures;
+}
+
+struct PublishFigures {
+    double total = 0;
+    double pictures = 0;
+    double pack = 0;
+    double signAndAlign = 0;
+    qint64 bytes = 0;
+    double peakMiB = 0;
+};
+
+PublishFigures publish(const Project& project, const QString& work, bool compact,
+                       const QString& dest) {
+    std::map<QString, double> marks;
+    QElapsedTimer timer;
+    TFindDifferencePublish publisher(project.pool,
+                                     [&](const QString& line) { marks[line] = seconds(timer); });
+    TPublishInfo& info = publisher.publishInfo();
+    info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,
+            "com.example",      "bench",  1,       "1.0"};
+    info.compactPictures = compact;
+    timer.start();
+    publisher.PublishApplication(0, QString());
+    PublishFigures figures;
+    figures.total = seconds(timer);
+    figures.pictures = marks[LangText(115)] - marks[LangText(114)];
+    figures.pack = marks[LangText(110, info.storeFile)] - marks[LangText(109)];
+    figures.signAndAlign = figures.total - marks[LangText(111)];
+    figures.bytes = QFileInfo(dest).size();
+    figures.peakMiB = PeakMemoryMiB();
+    return figures;
+}
+
+// ImageMagick itself (a wrapper earlier in the path would add its own start-up time).
+QString imageMagick() {
+    const QString system = QStandardPaths::findExecutable("convert", {"/usr/bin"});
+    return system.isEmpty() ? QStringLiteral("convert") : system;
+}
+
+// Our package's content with every pair picture made by convert, zipped, signed with
+// jarsigner and aligned with zipalign; returns the seconds of those four steps.
+double byHand(const Project& project, const QString& work, const QString& ourPackage) {
+    const QString content = work + project.name + "-by-hand/";
+    QDir().mkpath(content);
+    timed("unzip", {"-q", ourPackage, "-x", "META-INF/*", "assets/pairs*", "-d", content});
+    const QString convert = imageMagick();
+    QElapsedTimer timer;
+    timer.start();
+    int n = 0;
+    for (const QString& source : sourcePictures(project)) {
+        const QString dest =
+            QStringLiteral("assets/pairs%1_image%2.png").arg(n / 2 + 1).arg(n % 2 + 1);
+        timed(convert, {source, content + dest});
+        ++n;
+    }
+    const QString package = work + project.name + "-by-hand.apk";
+    timed("zip", {"-r", "-q", "-X", package, "."}, content);
+    timed("jarsigner", {"-keystore", work + "bench.jks", "-storepass", Password, "-digestalg",
+                        "SHA-256", "-sigalg", "SHA256withRSA", package, "bench"});
+    timed("zipalign", {"-f", "4", package, work + project.name + "-by-hand-aligned.apk"});
+    return seconds(timer);
+}
+
+// A PNG encoding with libpng at the given settings (a negative one keeps the default);
+// returns the file's size. Opaque pictures only, as the JPEGs decode.
+struct PngSettings {
+    const char* name;
+    int level;
+    int strategy;
+    int filters;
+};
+
+void appendPng(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+size_t encodePng(const Picture& picture, const PngSettings& settings) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendPng, nullptr);
+    if (settings.level >= 0)
+        png_set_compression_level(png, settings.level);
+    if (settings.strategy >= 0)
+        png_set_compression_strategy(png, settings.strategy);
+    if (settings.filters >= 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, settings.filters);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, picture.rgba.data() + static_cast<size_t>(y) * picture.width * 4);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out.size();
+}
+
+const PngSettings Candidates[] = {
+    {"libpng defaults", -1, -1, -1},
+    {"level 1, RLE, Paeth", 1, Z_RLE, PNG_FILTER_PAETH},
+    {"level 1, RLE, Up", 1, Z_RLE, PNG_FILTER_UP},
+    {"level 1, RLE, all filters", 1, Z_RLE, -1},
+    {"level 1, Paeth", 1, Z_DEFAULT_STRATEGY, PNG_FILTER_PAETH},
+    {"level 3, Paeth", 3, Z_DEFAULT_STRATEGY, PNG_FILTER_PAETH},
+};
+
+// The fastest candidate whose files stay within 2% of the defaults, on every twentieth
+// picture.
+const PngSettings& fastestWithin2Percent(const QStringList& sources) {
+    std::vector<Picture> sample;
+    for (qsizetype i = 0; i < sources.size(); i += 20)
+        sample.push_back(DecodePicture(sources.at(i)));
+    const PngSettings* best = &Candidates[0];
+    double bestTime = 0;
+    size_t defaultBytes = 0;
+    for (const PngSettings& candidate : Candidates) {
+        QElapsedTimer timer;
+        timer.start();
+        size_t bytes = 0;
+        for (const Picture& picture : sample)
+            bytes += encodePng(picture, candidate);
+        const double time = seconds(timer);
+        if (!defaultBytes)
+            defaultBytes = bytes;
+        const double growth = 100.0 * static_cast<double>(bytes) / defaultBytes - 100;
+        Out() << QStringLiteral("  %1 %2 ms a picture, %3% larger")
+                     .arg(candidate.name, -28)
+                     .arg(time * 1000 / sample.size(), 6, 'f', 0)
+                     .arg(growth, 5, 'f', 1)
+              << Qt::endl;
+        if (growth <= 2 && (best == &Candidates[0] || time < bestTime)) {
+            best = &candidate;
+            bestTime = time;
+        }
+    }
+    return *best;
+}
+
+// Decoding and encoding every picture in memory, on every core, nothing else.
+double pictureFloor(const QStringList& sources, const PngSettings& settings) {
+    std::atomic<int> next = 0;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+            workers.emplace_back([&] {
+                for (int i = next++; i < sources.size(); i = next++)
+                    encodePng(DecodePicture(sources.at(i)), settings);
+            });
+    }
+    return seconds(timer);
+}
+
+QString mib(qint64 bytes) {
+    return QString::number(bytes / (1024.0 * 1024.0), 'f', 1) + " MiB";
+}
+
+void benchProject(Project& project, bool photos, const QString& work) {
+    Out() << Qt::endl
+          << "== " << PairCount << " pairs of " << PictureSize.width() << "x"
+          << PictureSize.height() << " " << (photos ? "photo-like" : "drawn")
+          << " JPEGs (quality 90)" << Qt::endl;
+    makePairs(project, photos);
+    const QStringList sources = sourcePictures(project);
+    qint64 sourceBytes = 0;
+    for (const QString& source : sources)
+        sourceBytes += QFileInfo(source).size();
+
+    const QString lossless = work + project.name + "-lossless.apk";
+    const PublishFigures png = publish(project, work, false, lossless);
+    const PublishFigures jpeg = publish(project, work, true, work + project.name + "-compact.apk");
+    const double hand = byHand(project, work, lossless);
+    Out() << "PNG encodings of every twentieth picture:" << Qt::endl;
+    const PngSettings& fastest = fastestWithin2Percent(sources);
+    const double floor = pictureFloor(sources, fastest);
+
+    const auto row = [](const char* what, double time, const QString& note) {
+        Out() << QStringLiteral("%1 %2 s  %3").arg(what, -34).arg(time, 7, 'f', 2).arg(note)
+              << Qt::endl;
+    };
+    const auto ratio = [](double a, double b) { return QString::number(a / b, 'f', 2); };
+    row("publish, lossless (PNG)", png.total,
+        "package " + mib(png.bytes) + ", peak memory " + QString::number(png.peakMiB, 'f', 0) +
+            " MiB, " + ratio(png.total, hand) + " x by hand (goal <= 0.25)");
+    row("  picture stage", png.pictures, ratio(png.pictures, floor) + " x the floor (goal <= 1.2)");
+    row("  pack", png.pack, {});
+    row("  sign and align", png.signAndAlign, {});
+    row("publish, compact (JPEG)", jpeg.total,
+        "package " + mib(jpeg.bytes) + ", " + ratio(jpeg.total, hand) + " x by hand");
+    row("  picture stage", jpeg.pictures, ratio(jpeg.pictures, floor) + " x the floor");
+    row("by hand: convert, zip, jarsigner, zipalign", hand, {});
+    row("floor: decode + encode on all cores", floor, QStringLiteral("with ") + fastest.name);
+    Out() << "source JPEGs: " << mib(sourceBytes) << Qt::endl;
 }
 
 } // namespace
@@ -78,88 +342,24 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", home.path().toUtf8());
     SetProgramFolder(
         QFileInfo(QCoreApplication::applicationDirPath() + "/../bin").absoluteFilePath());
-    LoadLanguageStrings(LangStrings(), 255, QStringLiteral("Language/English.lng"),
+    LoadLanguageStrings(LangStrings(), 511, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
     FindJre();
     const QString work = home.path() + u'/';
-
-    Out() << "Generating " << PairCount << " pairs of " << PictureSize.width() << "x"
-          << PictureSize.height() << " JPEG pictures..." << Qt::endl;
-    QDir().mkpath(work + "pictures");
-    const std::vector<TDifferenceInfo> pairs = makePairs(work + "pictures/");
-    TDifferenceInfoPool pool;
-    for (const TDifferenceInfo& pair : pairs)
-        pool.put(&pair);
     TKeyTool keys;
     keys.SetKeyPath(work + "bench.jks");
     keys.SetKeyPassword(Password);
     keys.SetCreatorName("Bench");
     keys.CreateKey();
+    Out() << "Cores: " << std::thread::hardware_concurrency() << Qt::endl;
 
-    // The template copy alone, to split the first stage.
-    QElapsedTimer copyTimer;
-    copyTimer.start();
-    TReraZerorazodoDuRazResource().CopyResources(work + "copy/", 1);
-    const double templateCopy = seconds(copyTimer);
-
-    std::map<QString, double> marks;
-    QElapsedTimer timer;
-    TFindDifferencePublish publisher(pool,
-                                     [&](const QString& line) { marks[line] = seconds(timer); });
-    TPublishInfo& info = publisher.publishInfo();
-    info = {work + "bench.jks",     Password,      "bench", Password, "Bench",
-            work + "out/Bench.apk", "com.example", "bench", 1,        "1.0"};
-    timer.start();
-    publisher.PublishApplication(0, QString());
-    const double total = seconds(timer);
-    const double prepared = marks[LangText(113)];
-    const double content = marks[LangText(115)] - marks[LangText(114)];
-    const double packed = marks[LangText(110, info.storeFile)] - marks[LangText(109)];
-    const double signedAndAligned = total - marks[LangText(111)];
-
-    // Split signing from aligning, and run the standard tools on the same content.
-    const QString content_ = work + "content/";
-    QDir().mkpath(content_);
-    timed("unzip", {"-q", info.destPath, "-x", "META-INF/*", "-d", content_});
-    const QString ours = work + "ours.apk";
-    QFile::rename(PackFolder(content_, work + "ours/Bench.apk"), ours);
-    const double sign = timedCommand(
-        JavaToolCommand("JarSigner.jar", TJarSigner::SignArguments(info.storeFile, Password,
-                                                                   "bench", Password, ours)));
-    const double align = timedCommand(TJarSigner().AlignCommand(ours, work + "ours-aligned.apk"));
-
-    const QString standard = work + "standard.apk";
-    const double zip = timed("zip", {"-9", "-r", "-q", "-X", standard, "."}, content_);
-    const double jarsigner =
-        timed("jarsigner", {"-keystore", info.storeFile, "-storepass", Password, "-digestalg",
-                            "SHA-256", "-sigalg", "SHA256withRSA", standard, "bench"});
-    const double zipalign = timed("zipalign", {"-f", "4", standard, work + "standard-aligned.apk"});
-
-    Out() << Qt::endl
-          << QStringLiteral("%1 %2 %3 %4")
-                 .arg("stage", -22)
-                 .arg("ours (s)", 10)
-                 .arg("standard (s)", 13)
-                 .arg("ratio", 7)
-          << Qt::endl;
-    const auto row = [](const QString& stage, double ourTime, double standardTime) {
-        Out() << QStringLiteral("%1 %2").arg(stage, -22).arg(ourTime, 10, 'f', 3);
-        if (standardTime > 0)
-            Out() << QStringLiteral(" %1 %2")
-                         .arg(standardTime, 13, 'f', 3)
-                         .arg(ourTime / standardTime, 7, 'f', 2);
-        Out() << Qt::endl;
-    };
-    row("template copy", templateCopy, 0);
-    row("manifest", prepared - templateCopy, 0);
-    row("pictures and content", content, 0);
-    row("pack", packed, zip);
-    row("sign", sign, jarsigner);
-    row("align", align, zipalign);
-    row("sign and align (run)", signedAndAligned, 0);
-    row("total", total, 0);
-    Out() << "package: " << QFileInfo(info.destPath).size() / 1024
-          << " KiB; zip -9: " << QFileInfo(standard).size() / 1024 << " KiB; peak memory "
-          << PeakMemoryMiB() << " MiB" << Qt::endl;
+    // "drawn" or "photos" runs that project alone.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    Project drawn{"drawn", work + "drawn/", {}, {}};
+    if (only != u"photos")
+        benchProject(drawn, false, work);
+    Project photos{"photos", work + "photos/", {}, {}};
+    if (only != u"drawn")
+        benchProject(photos, true, work);
     return 0;
 }

@@ -14,6 +14,7 @@ packages=(
   aapt android-framework-res libsmali-java libapksig-java zipalign apksigner dexdump
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium
   desktop-file-utils appstream dpkg-dev lintian
+  imagemagick zip unzip # the publishing benchmark's by-hand route
 )
 # Other scripts (the fuzz build) name the further packages they need.
 read -r -a extra <<< "${QUARMEL_EXTRA_PACKAGES:-}"

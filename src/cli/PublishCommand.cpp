@@ -1,7 +1,9 @@
 #include "PublishCommand.h"
 
+#include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
+#include "publish/PackageEstimate.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 
 namespace quarmel {
 
@@ -40,6 +43,22 @@ void createKeyStore(const PublishRequest& request, const QString& path) {
     tool.SetValidity(request.validityYears);
     printLine(QStringLiteral("Creating the key store %1...").arg(path));
     tool.CreateKey();
+}
+
+void printEstimate(const TDifferenceInfoPool& pool, bool compact) {
+    const PackageEstimate estimate = EstimatePackage(pool, compact);
+    printLine(estimate.summary);
+    for (const QString& warning : estimate.warnings)
+        printLine(QStringLiteral("Warning: ") + warning);
+}
+
+// The steps a progress bar would show: every tenth of the pictures, then each later step.
+void printProgress(const PublishProgress& progress) {
+    if (progress.step != PublishStep::Pictures)
+        return; // packing and signing print their own lines
+    const std::size_t tenth = std::max<std::size_t>(progress.total / 10, 1);
+    if (progress.done % tenth == 0 || progress.done == progress.total)
+        printLine(LangText(317, static_cast<int>(progress.done), static_cast<int>(progress.total)));
 }
 
 // The project's package file takes the extension of the chosen format; a file named on the
@@ -88,8 +107,12 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                          "number");
     const QCommandLineOption versionName("version-name", "Version name (default: the project's).",
                                          "text");
+    const QCommandLineOption pictures(
+        "pictures",
+        "Pair pictures as png (lossless) or compact (JPEG) (default: the settings' choice).",
+        "png|compact");
     parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
-                       create, owner, validity, versionCode, versionName});
+                       create, owner, validity, versionCode, versionName, pictures});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         printLine(why);
         printLine(QStringLiteral("Try --help."));
@@ -144,6 +167,12 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
         if (!ok || *request.versionCode < 1)
             return fail(QStringLiteral("The version code must be a whole number above 0."));
     }
+    if (parser.isSet(pictures)) {
+        const QString choice = parser.value(pictures);
+        if (choice != u"png" && choice != u"compact")
+            return fail(QStringLiteral("The pictures are either png or compact."));
+        request.compactPictures = choice == u"compact";
+    }
     return request;
 }
 
@@ -187,12 +216,15 @@ QString RunPublishRequest(const PublishRequest& request) {
     info.packageName = user.packageName;
     info.versionCode = request.versionCode.value_or(user.VersionCode);
     info.versionName = request.versionName.isEmpty() ? user.VersionName : request.versionName;
+    info.compactPictures = request.compactPictures.value_or(user.compactPictures);
 
     TDifferenceInfoPool pool;
     for (const TDifferenceInfo& pair : project.pairs)
         pool.put(&pair);
+    printEstimate(pool, info.compactPictures);
     TFindDifferencePublish publisher(pool, printLine);
     publisher.publishInfo() = info;
+    publisher.setProgressHandler(printProgress);
     const bool ads = user.applicationType == 1;
     return publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
 }

@@ -23,6 +23,7 @@ struct PublishRequest {
     std::optional<int> versionCode;
     QString versionName;
     std::optional<TPackageFormat> format; // from the output's extension when not given
+    std::optional<bool> compactPictures;  // the settings' choice when not given
 };
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.

@@ -7,6 +7,7 @@
 #include "util/AppUtils.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -141,6 +142,7 @@ TEST_F(Designer, OkWithoutChangesStoresTheTemplateFilesShown) {
     EXPECT_EQ(settings.imageNumber, 1);
     EXPECT_EQ(settings.addedNumer, 2);
     EXPECT_FALSE(settings.addStaticAd);
+    EXPECT_FALSE(settings.compactPictures);
 }
 
 TEST_F(Designer, OkStoresEveryPageEdited) {
@@ -150,6 +152,7 @@ TEST_F(Designer, OkStoresEveryPageEdited) {
     child<QCheckBox>("chkStaticAd")->click();
     type("edtAdUrl", "https://example.org/");
     type("edtReduceTime", "25");
+    child<QComboBox>("cbbPictures")->setCurrentText("Compact (JPEG)");
     selectRow("lvInMenus", 4);
     type("edtMenuValue", "D'accord");
     type("edtLose", path("lose.wav"));
@@ -162,6 +165,7 @@ TEST_F(Designer, OkStoresEveryPageEdited) {
     EXPECT_TRUE(settings.addStaticAd);
     EXPECT_EQ(settings.adUrl, "https://example.org/");
     EXPECT_EQ(settings.reduceTime, 25);
+    EXPECT_TRUE(settings.compactPictures);
     EXPECT_EQ(settings.lng_OK, "D'accord");
     EXPECT_EQ(settings.music_Failed, path("lose.wav"));
     EXPECT_EQ(settings.exitButton, exitButton);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -103,13 +104,15 @@ protected:
         fPool.put(&fPair);
     }
 
-    // A wizard shown on the screen, publishing the test's pair.
+    // A wizard shown on the screen, publishing the test's pair. The publisher runs on a thread
+    // of its own; onLine runs on the wizard's, after the wizard has shown the line.
     struct Run {
         explicit Run(const TDifferenceInfoPool& pool, std::function<void(TfrmPublish&)> onLine = {})
             : publisher(pool, [this, onLine](const QString& line) {
                 wizard.progressHandler()(line);
                 if (onLine)
-                    onLine(wizard);
+                    QMetaObject::invokeMethod(
+                        &wizard, [this, onLine] { onLine(wizard); }, Qt::QueuedConnection);
             }) {
             wizard.setPublisher(&publisher);
             wizard.setAdAds(true);
@@ -129,10 +132,16 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     const QString store = path("store/Game Key.key");
     const QString dest = path("out/Spot It.apk");
     QStringList steps;
+    QStringList bar;
     bool buttonsDuringSteps = false;
     {
         Run run(fPool, [&](TfrmPublish& wizard) {
             steps << child<QLabel>(wizard, "lblProgress")->text();
+            const auto* progress = child<QProgressBar>(wizard, "pbPublish");
+            bar << QStringLiteral("%1 %2/%3")
+                       .arg(progress->isVisible() ? progress->format() : QString())
+                       .arg(progress->value())
+                       .arg(progress->maximum());
             for (const char* name : {"btnBack", "btnNext", "btnFinish", "btnCancel"})
                 buttonsDuringSteps |= button(wizard, name)->isEnabled();
         });
@@ -209,6 +218,10 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     }
     EXPECT_EQ(steps.size(), 6);
     EXPECT_EQ(steps.value(0), LangText(113));
+    // The bar: the two pictures, then packing, then signing and aligning.
+    EXPECT_EQ(bar.value(2), LangText(317, 2, 2) + " 2/4");
+    EXPECT_EQ(bar.value(3), LangText(109) + " 2/4");
+    EXPECT_EQ(bar.value(5), LangText(318) + " 3/4");
     EXPECT_FALSE(buttonsDuringSteps);
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
     const TUser& user = UserSettings();
@@ -232,10 +245,19 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
     EXPECT_EQ(UserSettings().keyStorePassword, "s3cret!");
     edit(wizard, "edtVersionName")->setText("1.4");
-    fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes};
+    fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
     EXPECT_EQ(fPrompter->asked(), QStringList{LangText(45, dest)});
+    // A picture wider than a phone shows well is warned about, naming its pair; No stops there.
+    const QString right = fPair.image2;
+    QImage(4097, 2, QImage::Format_RGB32).save(path("wide.png"));
+    fPair.image2 = path("wide.png");
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_TRUE(fPrompter->asked().value(2).contains("\"Meadow\""))
+        << fPrompter->asked().value(2).toStdString();
+    fPair.image2 = right;
     next(wizard);
     ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
         << fPrompter->asked().join('\n').toStdString();

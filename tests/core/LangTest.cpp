@@ -90,16 +90,18 @@ TEST_F(LanguageFile, ReadsUtf16AndUtf8Files) {
 
 TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
     LangTable table;
-    LoadLanguageStrings(table, 255, "Language/English.lng", "Strings");
-    const int used[] = {36,  37,  38,  39,  40,  41,  42,  44,  45,  46,  47,  48,  49, 50,
-                        51,  52,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64, 65,
-                        67,  68,  69,  70,  72,  74,  77,  82,  83,  90,  91,  94,  95, 102,
-                        103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115};
+    LoadLanguageStrings(table, LastLangEntry, "Language/English.lng", "Strings");
+    const int used[] = {36,  37,  38,  39,  40,  41,  42,  44,  45,  46,  47,  48,  49,  50,  51,
+                        52,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,  67,  68,
+                        69,  70,  72,  74,  77,  82,  83,  90,  91,  94,  95,  102, 103, 104, 105,
+                        106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 313, 314, 316, 318};
     for (int entry : used)
         EXPECT_FALSE(table[entry].isEmpty()) << entry;
     const std::pair<int, const char*> patterns[] = {
-        {45, "%s"},    {50, "%s"},    {70, "%s"},    {72, "%s"},  {74, "%s"}, {95, "%s%s%d"},
-        {102, "%s%s"}, {105, "%d%d"}, {107, "%s%d"}, {108, "%s"}, {110, "%s"}};
+        {45, "%s"},     {50, "%s"},        {70, "%s"},    {72, "%s"},    {74, "%s"},
+        {95, "%s%s%d"}, {102, "%s%s"},     {105, "%d%d"}, {107, "%s%d"}, {108, "%s"},
+        {110, "%s"},    {310, "%d"},       {311, "%d"},   {312, "%d"},   {313, ""},
+        {314, ""},      {315, "%s%s%d%d"}, {316, ""},     {317, "%d%d"}, {318, ""}};
     for (const auto& [entry, placeholders] : patterns) {
         QString found;
         for (qsizetype i = table[entry].indexOf('%'); i >= 0; i = table[entry].indexOf('%', i + 1))

@@ -151,6 +151,7 @@ TEST_F(SettingsFile, UserDefaultsAndTableOrder) {
     EXPECT_EQ(user.VersionName, "1.0");
     EXPECT_EQ(user.applicationType, 0);
     EXPECT_FALSE(user.addStaticAd);
+    EXPECT_FALSE(user.compactPictures);
     EXPECT_EQ(user.ApplicationName, "New game");
     EXPECT_EQ(user.PackagePrefix, "com.kitzo.finddifference");
     EXPECT_TRUE(user.keyStorePath.isEmpty());
@@ -160,13 +161,26 @@ TEST_F(SettingsFile, UserDefaultsAndTableOrder) {
     QStringList names;
     for (XmlNode child : xml.RootNode().children())
         names << QString::fromUtf8(child.name());
-    ASSERT_EQ(names.size(), 62);
+    ASSERT_EQ(names.size(), 63);
     EXPECT_EQ(names.first(), "loadProjectFile");
     EXPECT_EQ(names.at(13), "applicationType");
     EXPECT_EQ(names.at(20), "addStaticAd");
     EXPECT_EQ(names.at(26), "helpNumber");
     EXPECT_EQ(names.at(49), "lng_UsedTime");
-    EXPECT_EQ(names.last(), "music_Failed");
+    EXPECT_EQ(names.at(61), "music_Failed");
+    EXPECT_EQ(names.last(), "compactPictures");
+}
+
+TEST_F(SettingsFile, ThePictureSettingRoundTrips) {
+    for (const bool compact : {true, false}) {
+        TUser saved(path("UserConfig"));
+        saved.compactPictures = compact;
+        saved.SaveConfigs();
+        TUser loaded(path("UserConfig"));
+        loaded.compactPictures = !compact;
+        loaded.LoadConfigs();
+        EXPECT_EQ(loaded.compactPictures, compact);
+    }
 }
 
 TEST_F(SettingsFile, OlderFilesLeaveMissingTextsEmptyAndNumbersAtDefault) {

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <zip.h>
 
 namespace {
 
@@ -22,6 +23,16 @@ Outcome publish(const QStringList& arguments, const QString& home) {
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
 
+bool hasEntry(const QString& archivePath, const char* name) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const bool found = zip_name_locate(archive, name, 0) >= 0;
+    zip_discard(archive);
+    return found;
+}
+
 } // namespace
 
 class CommandLine : public quarmel::test::TempFolderTest {};
@@ -34,8 +45,18 @@ TEST_F(CommandLine, PublishesTheDemoWithANewKeyStore) {
                  "secret pass", "--create-keystore", "--owner", "Demo Maker"},
                 folder());
     EXPECT_EQ(made.exitCode, 0) << made.output.toStdString();
-    EXPECT_TRUE(made.output.contains("Signing with the key store")) << made.output.toStdString();
-    EXPECT_TRUE(QFileInfo(apk).size() > 0);
+    for (const char* step : {"The package will be about", "Writing the pictures: 6 of 6", "Packing",
+                             "Signing with the key store"})
+        EXPECT_TRUE(made.output.contains(step)) << step << made.output.toStdString();
+    EXPECT_TRUE(hasEntry(apk, "assets/pairs1_image1.png"));
+
+    const QString compact = path("out/compact.apk");
+    const Outcome small = publish({demo, "--out", compact, "--keystore", path("keys/demo.jks"),
+                                   "--storepass", "secret pass", "--pictures", "compact"},
+                                  folder());
+    EXPECT_EQ(small.exitCode, 0) << small.output.toStdString();
+    EXPECT_TRUE(hasEntry(compact, "assets/pairs1_image1.jpg"));
+    EXPECT_LT(QFileInfo(compact).size(), QFileInfo(apk).size());
 
     const Outcome wrong = publish({demo, "--out", path("out/other.apk"), "--keystore",
                                    path("keys/demo.jks"), "--storepass", "not it"},
@@ -78,6 +99,7 @@ TEST_F(CommandLine, UsageMistakesAndHelp) {
         {{"p.xml"}, 2, "password"},
         {{"p.xml", "--storepass", "x", "--validity", "10"}, 2, "25 or more"},
         {{"p.xml", "--storepass", "x", "--bogus"}, 2, "bogus"},
+        {{"p.xml", "--storepass", "x", "--pictures", "jpeg"}, 2, "png or compact"},
         {{"p.xml", "--storepass", "x", "--format", "zip"}, 2, "aab or apk"},
         {{path("missing.xml"), "--storepass", "secret"}, 1, "missing.xml"},
     };

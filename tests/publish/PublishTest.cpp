@@ -57,6 +57,31 @@ std::map<QString, Entry> readArchive(const QString& path) {
     return entries;
 }
 
+// What Android's own tools check of every package: signature, alignment, manifest.
+void expectAndroidAccepts(const QString& dest) {
+    const ProgramRun verify =
+        run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
+    EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
+    for (const char* scheme :
+         {"v1 scheme (JAR signing): true", "v2 scheme (APK Signature Scheme v2): true",
+          "v3 scheme (APK Signature Scheme v3): true"})
+        EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
+    const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
+    EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
+    EXPECT_TRUE(aligned.output.contains("resources.arsc (OK)")) << aligned.output.toStdString();
+    const ProgramRun badging = run("aapt", {"dump", "badging", dest});
+    EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
+                                        "versionName='2.5'"))
+        << badging.output.toStdString();
+    EXPECT_TRUE(badging.output.contains("targetSdkVersion:'36'")) << badging.output.toStdString();
+    const ProgramRun tree = run("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
+    EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
+        << tree.output.toStdString();
+    // aapt shows quotation marks with a backslash before them.
+    EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
+        << badging.output.toStdString();
+}
+
 } // namespace
 
 // One key store for every publish of the test program.
@@ -137,28 +162,7 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     EXPECT_EQ(first, before);
     EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
     EXPECT_EQ(progress.size(), 6);
-
-    const ProgramRun verify =
-        run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
-    EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
-    for (const char* scheme :
-         {"v1 scheme (JAR signing): true", "v2 scheme (APK Signature Scheme v2): true",
-          "v3 scheme (APK Signature Scheme v3): true"})
-        EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
-    const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
-    EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
-    EXPECT_TRUE(aligned.output.contains("resources.arsc (OK)")) << aligned.output.toStdString();
-    const ProgramRun badging = run("aapt", {"dump", "badging", dest});
-    EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
-                                        "versionName='2.5'"))
-        << badging.output.toStdString();
-    EXPECT_TRUE(badging.output.contains("targetSdkVersion:'36'")) << badging.output.toStdString();
-    const ProgramRun tree = run("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
-    EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
-        << tree.output.toStdString();
-    // aapt shows quotation marks with a backslash before them.
-    EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
-        << badging.output.toStdString();
+    expectAndroidAccepts(dest);
 
     const auto entries = readArchive(dest);
     for (const char* stored : {"assets/images.xml", "assets/language.xml",
@@ -188,6 +192,47 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     EXPECT_TRUE(language.contains("<international><usedTime><![CDATA[]]></usedTime><exit>"
                                   "<![CDATA[Quitter]]]]><![CDATA[>]]></exit>"))
         << language.data();
+}
+
+TEST_F(Publishing, CompactPicturesAreJpegsAndTheStepsAreReportedInOrder) {
+    const QString photo = picture("photo.jpg", {320, 240}, "JPEG");
+    QImage clear(64, 48, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    clear.setPixelColor(1, 1, Qt::black);
+    const QString drawn = path("drawn.png");
+    clear.save(drawn, "PNG");
+    TDifferenceInfo only = pair("Photo", photo, drawn);
+    TDifferenceInfoPool pool;
+    pool.put(&only);
+
+    TFindDifferencePublish publisher(pool);
+    std::vector<PublishProgress> steps;
+    publisher.setProgressHandler([&](const PublishProgress& step) { steps.push_back(step); });
+    const QString dest = path("compact.apk");
+    fill(publisher, dest);
+    publisher.publishInfo().compactPictures = true;
+    publisher.PublishApplication(0, QString());
+    expectAndroidAccepts(dest);
+
+    const auto entries = readArchive(dest);
+    EXPECT_EQ(entries.at("assets/pairs1_image1.jpg").data, readFile(photo));
+    EXPECT_EQ(entries.at("assets/pairs1_image1.jpg").method, ZIP_CM_STORE);
+    const QImage flattened = QImage::fromData(entries.at("assets/pairs1_image2.jpg").data, "JPEG");
+    ASSERT_EQ(flattened.size(), QSize(64, 48));
+    EXPECT_GT(qGray(flattened.pixel(40, 30)), 245); // transparency laid on white
+    EXPECT_EQ(entries.count("assets/pairs1_image1.png") + entries.count("assets/pairs1_image2.png"),
+              0u);
+    EXPECT_TRUE(entries.at("assets/images.xml")
+                    .data.contains("member1=\"pairs1_image1.jpg\" member2=\"pairs1_image2.jpg\""));
+
+    // Pictures one by one up to all of them, then packing, then signing.
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.back().step, PublishStep::Signing);
+    EXPECT_EQ(steps.at(steps.size() - 2).step, PublishStep::Packing);
+    const PublishProgress& lastPicture = steps.at(steps.size() - 3);
+    EXPECT_EQ(lastPicture.step, PublishStep::Pictures);
+    EXPECT_EQ(lastPicture.done, 2u);
+    EXPECT_EQ(lastPicture.total, 2u);
 }
 
 // The bundle is proved the way the store uses it: a universal package is made from its base

@@ -13,6 +13,7 @@
 
 #include <QAudioOutput>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -427,6 +428,15 @@ QWidget* TfrmInterface::createBasicPage() {
     fields->addWidget(chkStaticAd, 2, 1, 1, 3);
     fields->addWidget(lblAdUrl, 3, 0, Qt::AlignRight);
     fields->addWidget(edtAdUrl, 3, 1, 1, 3);
+    cbbPictures = named(new QComboBox, QStringLiteral("cbbPictures"));
+    cbbPictures->addItems({QStringLiteral("Lossless (PNG)"), QStringLiteral("Compact (JPEG)")});
+    cbbPictures->setToolTip(QStringLiteral(
+        "How the pair pictures go into the package: lossless PNG, or compact JPEG (a JPEG "
+        "picture as it is, others at quality 90), several times smaller for photos."));
+    QLabel* lblPictures = createLabel("lblPictures", "&Pair pictures:");
+    lblPictures->setBuddy(cbbPictures);
+    fields->addWidget(lblPictures, 4, 0, Qt::AlignRight);
+    fields->addWidget(cbbPictures, 4, 1);
     fields->setColumnStretch(1, 1);
     fields->setColumnMinimumWidth(5, 110);
 
@@ -622,6 +632,7 @@ void TfrmInterface::LoadBasicPage() {
     udReduceTime->setValue(settings.reduceTime);
     udImageNumber->setValue(settings.imageNumber);
     udAddImageNumber->setValue(settings.addedNumer);
+    cbbPictures->setCurrentIndex(settings.compactPictures ? 1 : 0);
 }
 
 void TfrmInterface::LoadLanguageList() {
@@ -664,6 +675,7 @@ void TfrmInterface::SaveBasicPage() {
     settings.reduceTime = udReduceTime->value();
     settings.imageNumber = udImageNumber->value();
     settings.addedNumer = udAddImageNumber->value();
+    settings.compactPictures = cbbPictures->currentIndex() == 1;
 }
 
 void TfrmInterface::SaveLanguageList() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -86,6 +87,7 @@ private:
     QCheckBox* chkStaticAd = nullptr;
     QLabel* lblAdUrl = nullptr;
     QLineEdit* edtAdUrl = nullptr;
+    QComboBox* cbbPictures = nullptr;
     QSpinBox* udRoundTime = nullptr;
     QSpinBox* udReduceTime = nullptr;
     QSpinBox* udImageNumber = nullptr;

@@ -5,6 +5,7 @@
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "publish/PackageEstimate.h"
 #include "settings/ConfigUtil.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,13 +24,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 namespace quarmel {
 
@@ -53,11 +58,15 @@ enum Entry {
     RuntimeDownload = 60,
     BuildDocument = 62,
     KeyToolFailed = 103,
+    Packing = 109,
     BuildingPackage = 161,
     StoreNotCreated = 162,
     FormatHint = 214,
     AdsUnavailable = 215,
     KeepKeyStore = 216,
+    PublishAnyway = 316,
+    PicturesWritten = 317,
+    SigningAndAligning = 318,
 };
 
 const QString DefaultPackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
@@ -459,6 +468,8 @@ QWidget* TfrmPublish::createSignResultPage() {
 QWidget* TfrmPublish::createButtonBar() {
     auto* bar = named(new QWidget(this), "pnlButtons");
     lblProgress = label(bar, "lblProgress", {});
+    pbPublish = named(new QProgressBar(bar), "pbPublish");
+    pbPublish->setVisible(false);
     btnBack = button(bar, "btnBack", QStringLiteral("&Back"));
     btnNext = button(bar, "btnNext", QStringLiteral("&Next"));
     btnFinish = button(bar, "btnFinish", QStringLiteral("&Finish"));
@@ -467,6 +478,7 @@ QWidget* TfrmPublish::createButtonBar() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(12, 8, 12, 10);
     layout->addWidget(lblProgress, 1);
+    layout->addWidget(pbPublish, 1);
     for (QPushButton* b : {btnBack, btnNext, btnFinish, btnCancel})
         layout->addWidget(b);
     return bar;
@@ -534,9 +546,15 @@ void TfrmPublish::connectHandlers() {
 }
 
 TGetStrProc TfrmPublish::progressHandler() {
+    // The publisher runs on a thread of its own: its lines are shown by the wizard's thread.
     return [wizard = QPointer<TfrmPublish>(this)](const QString& line) {
-        if (wizard)
-            wizard->ShowProgress(line);
+        QMetaObject::invokeMethod(
+            wizard,
+            [wizard, line] {
+                if (wizard)
+                    wizard->ShowProgress(line);
+            },
+            Qt::QueuedConnection);
     };
 }
 
@@ -677,13 +695,80 @@ void TfrmPublish::setBusy(bool busy) {
             b->setEnabled(false);
     } else {
         lblProgress->clear();
+        pbPublish->setVisible(false);
         UpdateButtons();
     }
 }
 
 void TfrmPublish::ShowProgress(const QString& line) {
     lblProgress->setText(line);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// One bar for the whole publish: a step for each picture, then packing and signing.
+void TfrmPublish::ShowStep(const PublishProgress& progress) {
+    if (progress.step == PublishStep::Pictures)
+        pbPublish->setMaximum(static_cast<int>(progress.total) + 2);
+    const int pictures = pbPublish->maximum() - 2;
+    pbPublish->setVisible(true);
+    switch (progress.step) {
+    case PublishStep::Pictures:
+        pbPublish->setValue(static_cast<int>(progress.done));
+        pbPublish->setFormat(LangText(PicturesWritten, static_cast<int>(progress.done), pictures));
+        break;
+    case PublishStep::Packing:
+        pbPublish->setValue(pictures);
+        pbPublish->setFormat(LangText(Packing));
+        break;
+    case PublishStep::Signing:
+        pbPublish->setValue(pictures + 1);
+        pbPublish->setFormat(LangText(SigningAndAligning));
+        break;
+    }
+}
+
+// Runs the publisher on a thread of its own; the wizard repaints and shows the progress
+// meanwhile (its controls are locked by the busy step).
+void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
+    Fpublisher->setProgressHandler(
+        [wizard = QPointer<TfrmPublish>(this)](const PublishProgress& progress) {
+            QMetaObject::invokeMethod(
+                wizard,
+                [wizard, progress] {
+                    if (wizard)
+                        wizard->ShowStep(progress);
+                },
+                Qt::QueuedConnection);
+        });
+    pbPublish->setRange(0, 2); // until the pictures are counted
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            Fpublisher->PublishApplication(appType, publishId);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    Fpublisher->setProgressHandler({});
+    QCoreApplication::sendPostedEvents(this); // the last steps' lines
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The estimated size and the warnings before publishing; false when the user stops there.
+bool TfrmPublish::acceptEstimate() {
+    const PackageEstimate estimate =
+        EstimatePackage(Fpublisher->userData(), Fpublisher->publishInfo().compactPictures);
+    ShowProgress(estimate.summary);
+    if (estimate.warnings.isEmpty())
+        return true;
+    const QString text = estimate.warnings.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
+                         LangText(PublishAnyway);
+    return ask(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton TfrmPublish::ask(QMessageBox::Icon icon, const QString& text,
@@ -829,9 +914,12 @@ void TfrmPublish::publishApplication() {
     info.versionName = user.VersionName;
     info.format = chosenFormat();
     info.aapt2 = FindAapt2(user.androidSdk);
+    info.compactPictures = user.compactPictures;
 
+    if (!acceptEstimate())
+        return;
     ShowProgress(LangText(BuildingPackage));
-    Fpublisher->PublishApplication(appType, publishId);
+    runPublisher(appType, publishId);
     showPage(TWizardPage::SignResult);
     lblSuccess->setText(LangText(PackageBuilt, ExtractFileName(dest)));
     lblOpenFolder->setText(LangText(OpenFolderText, folderOf(dest)));

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -71,6 +72,9 @@ private:
     void showPage(TWizardPage page);
     void setBusy(bool busy);
     void ShowProgress(const QString& line);
+    void ShowStep(const PublishProgress& progress);
+    bool acceptEstimate();
+    void runPublisher(std::int32_t appType, const QString& publishId);
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons);
 
@@ -111,6 +115,7 @@ private:
     QLabel* lblInformation = nullptr;
     QPushButton* lblHowToBuild = nullptr;
     QLabel* lblProgress = nullptr;
+    QProgressBar* pbPublish = nullptr;
     QPushButton* btnBack = nullptr;
     QPushButton* btnNext = nullptr;
     QPushButton* btnFinish = nullptr;

@@ -9,7 +9,7 @@
 namespace quarmel {
 
 // The highest entry number of the program's texts.
-inline constexpr int LastLangEntry = 399;
+inline constexpr int LastLangEntry = 511;
 using LangTable = std::array<QString, LastLangEntry + 1>;
 
 // The program's numbered texts, loaded once at start from "Language/English.lng".

@@ -73,8 +73,11 @@ bool isSoundData(QByteArrayView data) {
            (byte(2) >> 4) != 0x0f && ((byte(2) >> 2) & 0x03) != 0x03;
 }
 
-QString pairPictureName(int pair, int side) {
-    return QStringLiteral("pairs%1_image%2.png").arg(pair).arg(side);
+QString pairPictureName(int pair, int side, bool compact) {
+    return QStringLiteral("pairs%1_image%2.%3")
+        .arg(pair)
+        .arg(side)
+        .arg(compact ? QStringLiteral("jpg") : QStringLiteral("png"));
 }
 
 } // namespace
@@ -90,12 +93,13 @@ void TFindDifferencePublish::copyResources(const QString& appTempPath, const QSt
     copyMusics(assets);
     std::vector<TDifferenceInfo> clones;
     std::vector<PictureCopy> pictures;
+    const bool compact = publishInfo().compactPictures;
     int n = 0;
     for (const TDifferenceInfo* pair : userData().list()) {
         ++n;
         TDifferenceInfo& clone = clones.emplace_back(pair->clone());
-        clone.image1 = pairPictureName(n, 1);
-        clone.image2 = pairPictureName(n, 2);
+        clone.image1 = pairPictureName(n, 1, compact);
+        clone.image2 = pairPictureName(n, 2, compact);
         pictures.push_back({pair->image1, assets + clone.image1, pair->caption});
         pictures.push_back({pair->image2, assets + clone.image2, pair->caption});
     }

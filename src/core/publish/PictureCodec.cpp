@@ -92,6 +92,23 @@ bool isSameFile(const QFileInfo& source, const QString& dest) {
     return destInfo.exists() && destInfo.canonicalFilePath() == source.canonicalFilePath();
 }
 
+// A JPEG wanted as a JPEG keeps its bytes, without decoding or loss, when its header reads and
+// it ends with its end marker. Any other (cut short, or with data after the picture) is not
+// copied: it goes through the decoder, so nothing but a whole picture enters the package.
+bool copyWholeJpeg(const QString& source, const QString& dest) {
+    const QByteArray data = readWholeFile(source);
+    const FormatReader* reader = readerFor(data);
+    if (!reader || reader->kind != PictureKind::Jpeg || !data.endsWith("\xff\xd9"))
+        return false;
+    try {
+        ProbeJpeg(data);
+    } catch (const Error& error) {
+        throw Error(LangText(120, source, error.message()));
+    }
+    WriteFileSafely(dest, data);
+    return true;
+}
+
 } // namespace
 
 Picture PictureFromImage(const QImage& image) {
@@ -166,7 +183,10 @@ void ConvertPicture(const QString& source, const QString& dest) {
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || !sourceInfo.isFile())
         throw Error(LangText(70, source));
-    if (!isSameFile(sourceInfo, dest))
+    if (isSameFile(sourceInfo, dest))
+        return;
+    if (encodesAsJpeg(dest) && copyWholeJpeg(source, dest))
+        return;
         EncodePicture(DecodePicture(source), dest);
 }
 

@@ -55,10 +55,11 @@ Picture DecodePicture(const QString& path);
 void EncodePicture(const Picture& picture, const QString& path);
 
 // Writes the picture source to dest, re-encoded as the extension of dest asks (see
-// EncodePicture), keeping its size; nothing when both name the same file. Only a picture that
-// decodes whole gets through: any other file (of another kind, damaged, or no picture at all)
-// raises Error with the decoder's reason, as does a dest that cannot be written, and dest is
-// then left as it was. A source that does not exist raises Error entry 70.
+// EncodePicture), keeping its size; a JPEG going to a JPEG is copied byte for byte; nothing
+// when both name the same file. Only a picture that decodes whole gets through: any other file
+// (of another kind, damaged, or no picture at all) raises Error with the decoder's reason, as
+// does a dest that cannot be written, and dest is then left as it was. A source that does not
+// exist raises Error entry 70.
 void ConvertPicture(const QString& source, const QString& dest);
 
 } // namespace quarmel

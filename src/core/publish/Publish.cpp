@@ -10,14 +10,15 @@
 #include "util/Error.h"
 #include "util/SafeFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace quarmel {
@@ -59,6 +60,7 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     ReportProgress(LangText(114));
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(115));
+    ReportStep({PublishStep::Packing});
     ReportProgress(LangText(109));
     PackAndSign();
     if (QFileInfo::exists(fWorkFolder))
@@ -119,6 +121,7 @@ void TPublish::PackAndSign() const {
     if (info.format == TPackageFormat::Bundle) {
         const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
         QDir().mkpath(QFileInfo(info.destPath).absolutePath());
+        ReportStep({PublishStep::Signing});
         ReportProgress(LangText(110, info.storeFile));
         signer.signBundleFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword,
                               bundle, info.destPath);
@@ -127,6 +130,7 @@ void TPublish::PackAndSign() const {
     const QString archive = PackFolder(fWorkFolder, info.destPath);
     if (archive.isEmpty())
         throw Error(LangText(54));
+    ReportStep({PublishStep::Signing});
     ReportProgress(LangText(111));
     ReportProgress(LangText(110, info.storeFile));
     signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
@@ -149,10 +153,14 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
         if (!QFileInfo::exists(copy.source))
             throw Error(LangText(70, copy.source));
     }
+    if (copies.empty())
+        return;
     // Each picture keeps its own failure; the first one in order is told.
     std::vector<QString> failures(copies.size());
     std::atomic<std::size_t> next = 0;
-    std::atomic<std::size_t> finished = 0;
+    std::mutex mutex;
+    std::condition_variable written;
+    std::size_t finished = 0;
     const auto work = [&] {
         for (std::size_t i = next++; i < copies.size(); i = next++) {
             try {
@@ -160,19 +168,26 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
             } catch (const Error& error) {
                 failures[i] = error.message();
             }
+            const std::lock_guard lock(mutex);
             ++finished;
+            written.notify_one();
         }
     };
+    // One worker more than cores: the cores keep encoding while a worker waits for its file
+    // to be read or written.
     const auto threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, copies.size());
+        std::clamp<std::size_t>(std::thread::hardware_concurrency() + 1, 1, copies.size());
     {
         std::vector<std::jthread> workers;
         for (std::size_t t = 0; t < threads; ++t)
             workers.emplace_back(work);
-        // The windows keep repainting while the pictures are written.
-        while (QCoreApplication::instance() && finished < copies.size()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_lock lock(mutex);
+        for (std::size_t reported = 0; reported < copies.size();) {
+            written.wait(lock, [&] { return finished > reported; });
+            reported = finished;
+            lock.unlock();
+            ReportStep({PublishStep::Pictures, reported, copies.size()});
+            lock.lock();
         }
     }
     for (std::size_t i = 0; i < copies.size(); ++i) {
@@ -184,6 +199,11 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
 void TPublish::ReportProgress(const QString& text) const {
     if (FOnPublishMessage)
         FOnPublishMessage(text);
+}
+
+void TPublish::ReportStep(const PublishProgress& progress) const {
+    if (FOnProgress)
+        FOnProgress(progress);
 }
 
 } // namespace quarmel

@@ -27,9 +27,25 @@ struct TPublishInfo {
     QString versionName = QStringLiteral("1.0");
     TPackageFormat format = TPackageFormat::Apk;
     QString aapt2 = {}; // converts the manifest and table of a bundle
+    // The pair pictures go in as JPEG (a JPEG source byte for byte) instead of PNG.
+    bool compactPictures = false;
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
+
+// The steps of a publish a progress bar follows, in the order they start (Signing covers the
+// aligning that follows it).
+enum class PublishStep { Pictures, Packing, Signing };
+
+struct PublishProgress {
+    PublishStep step = PublishStep::Pictures;
+    // Pictures written so far and in all (the Pictures step only).
+    std::size_t done = 0;
+    std::size_t total = 0;
+};
+
+// Called on the thread that runs the publish, never from the picture workers.
+using TProgressProc = std::function<void(const PublishProgress&)>;
 
 // Turns the template, the pairs and the user's settings into a signed, aligned package: work
 // folder, template copy, manifest, the subclass's content, archive, signature, clean-up.
@@ -43,6 +59,7 @@ public:
     TPublish& operator=(const TPublish&) = delete;
 
     TPublishInfo& publishInfo() { return fPublishInfo; }
+    void setProgressHandler(TProgressProc handler) { FOnProgress = std::move(handler); }
     const TDifferenceInfoPool& userData() const { return FuserData; }
 
     // Runs the whole publish and returns the package's path. Raises Error, with the message
@@ -64,8 +81,9 @@ protected:
     // naming the game's file dest replaces, with the reason, when source is no whole picture
     // or dest cannot be written.
     void CopyPicture(const QString& source, const QString& dest);
-    // CopyPicture for the pictures of the pairs at once, spread over the processor's cores.
-    // Raises the error of the first picture, in the given order, that fails, naming its pair.
+    // CopyPicture for the pictures of the pairs at once, spread over the processor's cores, a
+    // picture in flight per core and one more; reports each one written. Raises the error of the
+    // first picture, in the given order, that fails, naming its pair.
     struct PictureCopy {
         QString source;
         QString dest;
@@ -81,9 +99,11 @@ private:
                         const QString& publishId) const;
     void PackAndSign() const;
     void ReportProgress(const QString& text) const;
+    void ReportStep(const PublishProgress& progress) const;
 
     TPublishInfo fPublishInfo;
     TGetStrProc FOnPublishMessage;
+    TProgressProc FOnProgress;
     TDifferenceInfoPool FuserData;
     QString fWorkFolder;
 };

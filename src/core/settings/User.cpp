@@ -16,10 +16,11 @@ TUser::TUser(const QString& path)
     , reduceTime(10)
     , imageNumber(1)
     , addedNumer(2)
-    , helpNumber(2) {}
+    , helpNumber(2)
+    , compactPictures(false) {}
 
 std::span<const ConfigProperty> TUser::properties() const {
-    static const std::array<ConfigProperty, 62> table{{
+    static const std::array<ConfigProperty, 63> table{{
         MakeConfigProperty("loadProjectFile", &TUser::loadProjectFile),
         MakeConfigProperty("saveProjectFile", &TUser::saveProjectFile),
         MakeConfigProperty("loadPackageFile", &TUser::loadPackageFile),
@@ -82,6 +83,7 @@ std::span<const ConfigProperty> TUser::properties() const {
         MakeConfigProperty("music_Alarm", &TUser::music_Alarm),
         MakeConfigProperty("music_Success", &TUser::music_Success),
         MakeConfigProperty("music_Failed", &TUser::music_Failed),
+        MakeConfigProperty("compactPictures", &TUser::compactPictures),
     }};
     return table;
 }

@@ -72,6 +72,8 @@ public:
     QString music_Alarm;
     QString music_Success;
     QString music_Failed;
+    // The pair pictures go into the package as JPEG (compact) instead of PNG (lossless).
+    bool compactPictures;
 
     static constexpr const char* DefaultApplicationName = "New game";
     static constexpr const char* DefaultPackagePrefix = "com.kitzo.finddifference";

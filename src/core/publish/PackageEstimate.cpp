@@ -1,0 +1,80 @@
+#include "publish/PackageEstimate.h"
+
+#include "lang/LangStrings.h"
+#include "publish/PictureCodec.h"
+#include "util/Error.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace quarmel {
+
+namespace {
+
+// The template game, its code, sounds and interface pictures: a few megabytes.
+constexpr std::int64_t TemplateBytes = std::int64_t{3} * 1024 * 1024;
+// Measured on photos: PNG copies of quality-90 JPEGs are four to five times their size.
+constexpr std::int64_t PngPerJpeg = 5;
+// A quality-90 JPEG of a photo takes about a third of a byte per pixel.
+constexpr double JpegBytesPerPixel = 0.35;
+
+struct PictureFacts {
+    PictureKind kind = PictureKind::Unknown;
+    PictureSize size;
+    std::int64_t fileBytes = 0;
+};
+
+std::int64_t pictureBytes(const PictureFacts& picture, bool compact) {
+    const std::int64_t pixels = std::int64_t{picture.size.width} * picture.size.height;
+    if (compact)
+        return picture.kind == PictureKind::Jpeg
+                   ? picture.fileBytes
+                   : std::min(picture.fileBytes,
+                              static_cast<std::int64_t>(static_cast<double>(pixels) *
+                                                        JpegBytesPerPixel));
+    if (picture.kind == PictureKind::Png)
+        return picture.fileBytes;
+    return std::min(picture.fileBytes * PngPerJpeg, pixels * 3);
+}
+
+bool tooLargeForPhones(const PictureSize& size) {
+    return size.width > PhonePictureSide || size.height > PhonePictureSide ||
+           std::int64_t{size.width} * size.height > PhonePicturePixels;
+}
+
+int megabytes(std::int64_t bytes) {
+    return static_cast<int>((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+} // namespace
+
+PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact) {
+    PackageEstimate estimate{TemplateBytes, {}, {}};
+    QStringList pictureWarnings;
+    for (const TDifferenceInfo* pair : pairs.list()) {
+        for (const QString& path : {pair->image1, pair->image2}) {
+            PictureFacts picture{PictureKindOfFile(path), {}, QFileInfo(path).size()};
+            try {
+                picture.size = ProbePictureSize(path);
+            } catch (const Error&) {
+                continue;
+            }
+            estimate.bytes += pictureBytes(picture, compact);
+            if (tooLargeForPhones(picture.size))
+                pictureWarnings << LangText(315, path, pair->caption, picture.size.width,
+                                            picture.size.height);
+        }
+    }
+    estimate.summary = LangText(310, megabytes(estimate.bytes));
+    estimate.warnings = PackageSizeWarnings(estimate.bytes, compact) + pictureWarnings;
+    return estimate;
+}
+
+QStringList PackageSizeWarnings(std::int64_t bytes, bool compact) {
+    if (bytes <= HesitantDownloadBytes)
+        return {};
+    const int entry = bytes > PlayBaseModuleBytes ? 312 : 311;
+    return {LangText(entry, megabytes(bytes)) + u' ' + LangText(compact ? 314 : 313)};
+}
+
+} // namespace quarmel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace quarmel {
+
+// Above this a download makes players on mobile data hesitate.
+inline constexpr std::int64_t HesitantDownloadBytes = std::int64_t{150} * 1024 * 1024;
+// The largest base module an App Bundle may have on Google Play (compressed download).
+inline constexpr std::int64_t PlayBaseModuleBytes = std::int64_t{500} * 1024 * 1024;
+// A picture larger than this on a side, or of more pixels, is more than a phone shows well.
+inline constexpr std::int32_t PhonePictureSide = 4096;
+inline constexpr std::int64_t PhonePicturePixels = std::int64_t{16} * 1024 * 1024;
+
+// What a package will weigh, told before publishing, and what is worth warning about.
+struct PackageEstimate {
+    std::int64_t bytes = 0;
+    // The size in plain words ("The package will be about 12 MB.").
+    QString summary;
+    // One plain sentence or two per finding: the size limits passed, then every picture
+    // larger than a phone shows well, in pair order.
+    QStringList warnings;
+};
+
+// Estimates the package of pairs with their pictures as PNG or, compact, as JPEG, from the
+// pictures' files and headers (nothing is decoded). Pictures that cannot be read are left out:
+// the checks before publishing tell about them.
+PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact);
+
+// The warning for a package of bytes, if it passes one of the limits above, naming what makes
+// it smaller.
+QStringList PackageSizeWarnings(std::int64_t bytes, bool compact);
+
+} // namespace quarmel
