@@ -22,8 +22,8 @@ constexpr double HighThreshold = 48;
 constexpr int JoinDistance = 4;
 // Parts smaller than this many reduced pixels are specks.
 constexpr int MinimumArea = 6;
-// The margin added around a difference: a share of its larger side, within these bounds.
-constexpr double MarginShare = 0.08;
+// The margin added around a difference: a share of its shorter side, within these bounds.
+constexpr double MarginShare = 0.1;
 constexpr int MinimumMargin = 2;
 constexpr int MaximumMargin = 16;
 // A place counts as marked when an existing mark covers this share of it or of the mark.
@@ -122,7 +122,7 @@ cv::Rect refined(const cv::Mat& left, const cv::Mat& right, const cv::Rect& wind
 }
 
 Rect withMargin(const cv::Rect& box, const cv::Size& picture) {
-    const int margin = std::clamp(int(std::lround(MarginShare * std::max(box.width, box.height))),
+    const int margin = std::clamp(int(std::lround(MarginShare * std::min(box.width, box.height))),
                                   MinimumMargin, MaximumMargin);
     return {std::max(0, box.x - margin), std::max(0, box.y - margin),
             std::min(picture.width, box.x + box.width + margin),

@@ -1,0 +1,25 @@
+#include "ProjectCommand.h"
+#include "util/Error.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+// quarmel-project: creates a project file from a folder of picture pairs, optionally with the
+// differences found in each pair marked.
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
+    int exitCode = 0;
+    const auto request = quarmel::ParseProjectRequest(app.arguments(), &exitCode);
+    if (!request)
+        return exitCode;
+    try {
+        const int pairs = quarmel::RunProjectRequest(*request);
+        QTextStream(stderr) << "Written " << request->project << " with " << pairs << " pairs"
+                            << Qt::endl;
+        return 0;
+    } catch (const quarmel::Error& error) {
+        QTextStream(stderr) << error.message() << Qt::endl;
+        return 1;
+    }
+}
