@@ -8,6 +8,7 @@
 #include "util/Error.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -91,14 +92,19 @@ int RunProjectRequest(const ProjectRequest& request) {
     if (QFileInfo::exists(request.project))
         throw Error(
             QStringLiteral("%1 already exists: name a new project file.").arg(request.project));
+    const QFileInfo project(request.project);
+    if (!project.dir().exists())
+        throw Error(QStringLiteral("There is no folder %1 for the project file.")
+                        .arg(project.absolutePath()));
     std::vector<TDifferenceInfo> pairs = folderPairs(request.pairsFolder);
     TDifferenceInfoList list;
     for (TDifferenceInfo& pair : pairs) {
         if (request.detect) {
             for (const Rect& rect : DetectPairDifferences(pair))
                 pair.addDifference(rect);
-            printLine(
-                QStringLiteral("%1: %2 differences").arg(pair.caption).arg(pair.differenceCount()));
+            printLine(QStringLiteral("%1: differences found: %2")
+                          .arg(pair.caption)
+                          .arg(pair.differenceCount()));
         }
         list.push_back(&pair);
     }

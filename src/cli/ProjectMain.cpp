@@ -1,4 +1,5 @@
 #include "ProjectCommand.h"
+#include "lang/LangStrings.h"
 #include "util/Error.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+                                 QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
     int exitCode = 0;
     const auto request = quarmel::ParseProjectRequest(app.arguments(), &exitCode);
     if (!request)
