@@ -63,6 +63,17 @@ TEST_F(DifferenceDetector, JoinsThePartsOfOneDifferenceAndDropsSpecks) {
         DetectDifferences(PictureFromImage(scene), PictureFromImage(changed));
     ASSERT_EQ(proposals.size(), 1u);
     EXPECT_TRUE(closelyHolds(proposals[0], {40, 40, 80, 70}, 6));
+
+    // Pictures smaller than the smoothing: a proposal, if any, stays inside them.
+    for (const QSize size : {QSize(1, 1), QSize(3, 2)}) {
+        QImage white(size, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QImage black = white;
+        black.setPixel(0, 0, qRgb(0, 0, 0));
+        for (const Rect& proposal :
+             DetectDifferences(PictureFromImage(white), PictureFromImage(black)))
+            EXPECT_TRUE(closelyHolds(proposal, {0, 0, size.width(), size.height()}, 0));
+    }
 }
 
 TEST_F(DifferenceDetector, LeavesOutPlacesAlreadyMarked) {
@@ -86,7 +97,8 @@ TEST_F(DifferenceDetector, RefusesPicturesOfDifferentSizesNamingThePair) {
         DetectDifferences(small, large);
         FAIL() << "no error";
     } catch (const Error& error) {
-        EXPECT_TRUE(error.message().contains("40 x 30 and 41 x 30")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("40 x 30 and 41 x 30"))
+            << error.message().toStdString();
     }
 
     TDifferenceInfo pair;
@@ -103,7 +115,8 @@ TEST_F(DifferenceDetector, RefusesPicturesOfDifferentSizesNamingThePair) {
             DetectPairDifferences(pair);
             ADD_FAILURE() << "no error for " << says;
         } catch (const Error& error) {
-            EXPECT_TRUE(error.message().startsWith("Pair \"Harbour\"")) << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith("Pair \"Harbour\""))
+                << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(says)) << error.message().toStdString();
         }
     }
