@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -31,7 +32,8 @@ constexpr double MarkedShare = 0.5;
 
 // A rectangle with inclusive corners while it is grown pixel by pixel.
 struct Box {
-    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+    int right = -1, bottom = -1;
     int area = 0;
     int peak = 0;
 
@@ -43,7 +45,6 @@ struct Box {
         ++area;
         peak = std::max(peak, value);
     }
-    bool empty() const { return area == 0; }
 };
 
 cv::Mat wrap(const Picture& picture) {
