@@ -271,16 +271,19 @@ QRect toQRect(const Rect& rect) {
 
 struct Tally {
     int truths = 0, found = 0, proposals = 0, right = 0;
+    // The precision only where proposals were counted.
     void print(const QString& what) const {
         Out() << qSetFieldWidth(22) << Qt::left << what << qSetFieldWidth(0)
-              << QStringLiteral("recall %1% (%2/%3)  precision %4% (%5/%6)")
+              << QStringLiteral("recall %1% (%2/%3)")
                      .arg(100.0 * found / std::max(1, truths), 0, 'f', 1)
                      .arg(found)
-                     .arg(truths)
-                     .arg(100.0 * right / std::max(1, proposals), 0, 'f', 1)
-                     .arg(right)
-                     .arg(proposals)
-              << Qt::endl;
+                     .arg(truths);
+        if (proposals > 0)
+            Out() << QStringLiteral("  precision %1% (%2/%3)")
+                         .arg(100.0 * right / proposals, 0, 'f', 1)
+                         .arg(right)
+                         .arg(proposals);
+        Out() << Qt::endl;
     }
 };
 
