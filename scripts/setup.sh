@@ -12,7 +12,7 @@ packages=(
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libopencv-imgproc-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless
-  aapt android-framework-res libsmali-java zipalign apksigner dexdump
+  aapt android-framework-res libsmali-java libapksig-java zipalign apksigner dexdump
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium
   desktop-file-utils appstream dpkg-dev lintian
 )

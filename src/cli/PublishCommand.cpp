@@ -42,17 +42,32 @@ void createKeyStore(const PublishRequest& request, const QString& path) {
     tool.CreateKey();
 }
 
+// The project's package file takes the extension of the chosen format; a file named on the
+// command line must already fit it (a bundle ends in .aab, a package does not).
+QString PackagePathFor(const QString& path, TPackageFormat format, bool named) {
+    if (named && FormatOfPath(path) != format)
+        throw Error(QStringLiteral("The package file %1 must end in %2 for this format.")
+                        .arg(path, FormatExtension(format)));
+    return PathWithFormat(path, format);
+}
+
 } // namespace
 
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Publishes a Quarmel project as a signed, aligned Android package (.apk)."));
+        QStringLiteral("Publishes a Quarmel project as a signed Android package (.apk) or as an "
+                       "App Bundle (.aab) for Google Play."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file."));
     const QCommandLineOption out({"o", "out"}, "The package to write (default: the project's).",
-                                 "apk");
+                                 "file");
+    const QCommandLineOption format(
+        "format",
+        "aab (App Bundle, for Google Play) or apk (to install directly); default: by "
+        "the extension of the package file.",
+        "format");
     const QCommandLineOption settings(
         "settings", "Settings file with the game's look (default: the user's own).", "file");
     const QCommandLineOption keyStore({"k", "keystore"}, "Key store file (default: the project's).",
@@ -73,8 +88,8 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                          "number");
     const QCommandLineOption versionName("version-name", "Version name (default: the project's).",
                                          "text");
-    parser.addOptions({out, settings, keyStore, storePass, storePassFile, alias, keyPass, create,
-                       owner, validity, versionCode, versionName});
+    parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
+                       create, owner, validity, versionCode, versionName});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         printLine(why);
         printLine(QStringLiteral("Try --help."));
@@ -102,6 +117,13 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     request.createKeyStore = parser.isSet(create);
     request.owner = parser.value(owner);
     request.versionName = parser.value(versionName);
+    if (parser.isSet(format)) {
+        const QString value = parser.value(format).toLower();
+        if (value != QLatin1String("aab") && value != QLatin1String("apk"))
+            return fail(QStringLiteral("The format must be aab or apk."));
+        request.format =
+            value == QLatin1String("aab") ? TPackageFormat::Bundle : TPackageFormat::Apk;
+    }
     try {
         request.storePassword = parser.isSet(storePassFile)
                                     ? readPasswordFile(parser.value(storePassFile))
@@ -158,6 +180,9 @@ QString RunPublishRequest(const PublishRequest& request) {
     info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
     if (info.destPath.isEmpty())
         throw Error(QStringLiteral("The project names no package file: give one with --out."));
+    info.format = request.format.value_or(FormatOfPath(info.destPath));
+    info.destPath = PackagePathFor(info.destPath, info.format, !request.out.isEmpty());
+    info.aapt2 = FindAapt2(user.androidSdk);
     info.packagePrefix = user.PackagePrefix;
     info.packageName = user.packageName;
     info.versionCode = request.versionCode.value_or(user.VersionCode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish/AppBundle.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,6 +22,7 @@ struct PublishRequest {
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;
+    std::optional<TPackageFormat> format; // from the output's extension when not given
 };
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.

@@ -66,8 +66,10 @@ bool addTree(zip_t* archive, const QDir& root, const QString& skipped) {
         }
         if (entry.absoluteFilePath() == skipped)
             continue;
-        const bool store =
-            name.startsWith(QLatin1String("assets/")) || isCompressedKind(entry.fileName());
+        // Android 11 and later map the resource table straight from the package.
+        const bool store = name.startsWith(QLatin1String("assets/")) ||
+                           name == QLatin1String("resources.arsc") ||
+                           isCompressedKind(entry.fileName());
         if (!addFile(archive, entry.filePath(), name, store))
             return false;
     }

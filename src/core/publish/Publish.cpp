@@ -8,12 +8,12 @@
 #include "tools/ToolOutput.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -61,12 +61,7 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(115));
     ReportProgress(LangText(109));
-    const QString archive = PackFolder(fWorkFolder, fPublishInfo.destPath);
-    if (archive.isEmpty())
-        throw Error(LangText(54));
-    ReportProgress(LangText(110, fPublishInfo.storeFile));
-    ReportProgress(LangText(111));
-    SignPackage(archive);
+    PackAndSign();
     if (QFileInfo::exists(fWorkFolder))
         DeleteFolderTree(fWorkFolder);
     return fPublishInfo.destPath;
@@ -83,10 +78,7 @@ QString TPublish::PrepareManifest(const QString& templateFolder) const {
     qToLittleEndian<qint32>(fPublishInfo.versionCode, manifest.data() + position);
     const QString folder = PublishTempFolder();
     QDir().mkpath(folder);
-    QSaveFile copy(folder + ManifestName);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(manifest) != manifest.size() ||
-        !copy.commit())
-        return {};
+    WriteFileSafely(folder + ManifestName, manifest);
     return folder;
 }
 
@@ -120,10 +112,26 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& work
         throw Error(output);
 }
 
-void TPublish::SignPackage(const QString& archivePath) const {
-    TJarSigner().signApkFile(fPublishInfo.storeFile, fPublishInfo.storePassword,
-                             fPublishInfo.keyName, fPublishInfo.keyPassword, archivePath,
-                             fPublishInfo.destPath);
+// A package is packed, aligned, then signed (the v2 and v3 signatures cover the whole file);
+// a bundle is written from the finished package and signed as a JAR.
+void TPublish::PackAndSign() const {
+    const TPublishInfo& info = fPublishInfo;
+    const TJarSigner signer;
+    if (info.format == TPackageFormat::Bundle) {
+        const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
+        QDir().mkpath(QFileInfo(info.destPath).absolutePath());
+        ReportProgress(LangText(110, info.storeFile));
+        signer.signBundleFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword,
+                              bundle, info.destPath);
+        return;
+    }
+    const QString archive = PackFolder(fWorkFolder, info.destPath);
+    if (archive.isEmpty())
+        throw Error(LangText(54));
+    ReportProgress(LangText(111));
+    ReportProgress(LangText(110, info.storeFile));
+    signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
+                       info.destPath);
 }
 
 bool TPublish::ConvertPicture(const QString& source, const QString& dest) {
