@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-good
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
+  libopencv-imgproc-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless
   aapt android-framework-res libsmali-java libapksig-java zipalign apksigner dexdump
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium

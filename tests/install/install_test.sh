@@ -43,13 +43,13 @@ tree() {
   local prefix=$work/prefix program=$work/prefix/lib/quarmel
   cmake --install "$build" --prefix "$prefix" >/dev/null
   [ "$(ls "$prefix")" = "$(printf 'bin\nlib\nshare')" ] || fail "stray folders: $(ls "$prefix")"
-  for command in quarmel quarmel-publish; do
+  for command in quarmel quarmel-publish quarmel-project; do
     [ "$(readlink -f "$prefix/bin/$command")" = "$program/$command" ] ||
       fail "bin/$command is no link to the program folder"
   done
   diff <(cd "$build/bin" && find . -type f | sort) <(cd "$program" && find . -type f | sort) ||
     fail "the installed program folder differs from the build's"
-  for page in quarmel quarmel-publish; do
+  for page in quarmel quarmel-publish quarmel-project; do
     [ -s "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
     LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" \
       2>&1 >/dev/null | (! grep .) || fail "manual page $page has mistakes"

@@ -1,0 +1,115 @@
+#include "ProjectCommand.h"
+
+#include "detect/DifferenceDetector.h"
+#include "model/FolderPairs.h"
+#include "model/ProjectFile.h"
+#include "settings/User.h"
+#include "util/AppUtils.h"
+#include "util/Error.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace quarmel {
+
+namespace {
+
+void printLine(const QString& line) {
+    QTextStream(stderr) << line << Qt::endl;
+}
+
+// The settings of a new project: the defaults of a fresh settings object (never the user's
+// own) with a package name of its own, as the editor starts a project.
+ProjectSettings newProjectSettings() {
+    ProjectSettings settings = ProjectSettings::From(TUser(QString()));
+    settings.packageName = MakeRandomName();
+    return settings;
+}
+
+std::vector<TDifferenceInfo> folderPairs(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        throw Error(QStringLiteral("There is no folder %1.").arg(folder));
+    FolderPairing pairing = PairFolderPictures(folder);
+    if (pairing.pairs.empty())
+        throw Error(QStringLiteral("No picture pairs found in %1: name the two pictures of a "
+                                   "pair like beach_1 and beach_2, beach_a and beach_b, beachL "
+                                   "and beachR, or beach left and beach right.")
+                        .arg(folder));
+    for (const QString& file : pairing.unpaired)
+        printLine(QStringLiteral("Not paired: %1").arg(file));
+    return std::move(pairing.pairs);
+}
+
+} // namespace
+
+std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, int* exitCode) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Creates a Quarmel project from a folder of picture pairs.\n\n"
+                       "  quarmel-project create GAME.xml --pairs DIR [--detect]"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("create"), QStringLiteral("The command."));
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("The project file to create."));
+    const QCommandLineOption pairs(
+        "pairs",
+        "Folder of pictures: one pair per couple of files named like name_1/name_2, "
+        "name_a/name_b, nameL/nameR or with left/right in the name.",
+        "folder");
+    const QCommandLineOption detect("detect",
+                                    "Mark the places where the pictures of each pair differ.");
+    parser.addOptions({pairs, detect});
+    const auto fail = [&](const QString& why) -> std::optional<ProjectRequest> {
+        printLine(why);
+        printLine(QStringLiteral("Try --help."));
+        *exitCode = 2;
+        return std::nullopt;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << (parser.isSet(QStringLiteral("help"))
+                                    ? parser.helpText()
+                                    : QStringLiteral("quarmel-project %1\n").arg(GetVersionText()));
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty() || positional.first() != u"create")
+        return fail(QStringLiteral("Name a command: create."));
+    if (positional.size() != 2)
+        return fail(QStringLiteral("Name exactly one project file to create."));
+    if (!parser.isSet(pairs))
+        return fail(QStringLiteral("Name the folder of pictures with --pairs."));
+    return ProjectRequest{QFileInfo(positional.at(1)).absoluteFilePath(),
+                          QFileInfo(parser.value(pairs)).absoluteFilePath(), parser.isSet(detect)};
+}
+
+int RunProjectRequest(const ProjectRequest& request) {
+    if (QFileInfo::exists(request.project))
+        throw Error(
+            QStringLiteral("%1 already exists: name a new project file.").arg(request.project));
+    const QFileInfo project(request.project);
+    if (!project.dir().exists())
+        throw Error(QStringLiteral("There is no folder %1 for the project file.")
+                        .arg(project.absolutePath()));
+    std::vector<TDifferenceInfo> pairs = folderPairs(request.pairsFolder);
+    TDifferenceInfoList list;
+    for (TDifferenceInfo& pair : pairs) {
+        if (request.detect) {
+            for (const Rect& rect : DetectPairDifferences(pair))
+                pair.addDifference(rect);
+            printLine(QStringLiteral("%1: differences found: %2")
+                          .arg(pair.caption)
+                          .arg(pair.differenceCount()));
+        }
+        list.push_back(&pair);
+    }
+    WriteProjectFile(request.project, newProjectSettings(), list);
+    return static_cast<int>(pairs.size());
+}
+
+} // namespace quarmel

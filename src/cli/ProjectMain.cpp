@@ -1,0 +1,28 @@
+#include "ProjectCommand.h"
+#include "lang/LangStrings.h"
+#include "util/Error.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+// quarmel-project: creates a project file from a folder of picture pairs, optionally with the
+// differences found in each pair marked.
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+                                 QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
+    int exitCode = 0;
+    const auto request = quarmel::ParseProjectRequest(app.arguments(), &exitCode);
+    if (!request)
+        return exitCode;
+    try {
+        const int pairs = quarmel::RunProjectRequest(*request);
+        QTextStream(stderr) << "Written " << request->project << " with " << pairs << " pairs"
+                            << Qt::endl;
+        return 0;
+    } catch (const quarmel::Error& error) {
+        QTextStream(stderr) << error.message() << Qt::endl;
+        return 1;
+    }
+}
