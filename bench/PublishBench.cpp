@@ -45,10 +45,10 @@ double timed(const QString& program, const QStringList& arguments, const QString
     return seconds(timer);
 }
 
-double timedCommand(const QString& commandLine) {
+double timedCommand(const QString& commandLine, const QByteArray& input = {}) {
     QElapsedTimer timer;
     timer.start();
-    RunCommand(commandLine, ToolFolder());
+    RunCommand(commandLine, ToolFolder(), nullptr, input);
     return seconds(timer);
 }
 
@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", home.path().toUtf8());
     SetProgramFolder(
         QFileInfo(QCoreApplication::applicationDirPath() + "/../bin").absoluteFilePath());
-    LoadLanguageStrings(LangStrings(), 255, QStringLiteral("Language/English.lng"),
+    LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
     FindJre();
     const QString work = home.path() + u'/';
@@ -122,10 +122,11 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(content_);
     timed("unzip", {"-q", info.destPath, "-x", "META-INF/*", "-d", content_});
     const QString ours = work + "ours.apk";
-    QFile::rename(PackFolder(content_, work + "ours/Bench.apk"), ours);
-    const double sign = timedCommand(
-        JavaToolCommand("JarSigner.jar", TJarSigner::SignArguments(info.storeFile, Password,
-                                                                   "bench", Password, ours)));
+    PackFolder(content_, ours);
+    const double sign =
+        timedCommand(JavaToolCommand("JarSigner.jar",
+                                     TJarSigner::SignArguments(info.storeFile, "bench", ours)),
+                     ToolSecretInput({{"-storepass", Password}}));
     const double align = timedCommand(TJarSigner().AlignCommand(ours, work + "ours-aligned.apk"));
 
     const QString standard = work + "standard.apk";

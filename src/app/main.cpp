@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
     quarmel::TQuarmelApplication app(argc, argv);
     quarmel::UserSettings().LoadConfigs();
-    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), quarmel::LastLangEntry,
                                  QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
     // A second start while the program runs for this user ends at once, silently.
     if (!app.claimSingleInstance())

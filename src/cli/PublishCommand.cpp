@@ -1,6 +1,9 @@
 #include "PublishCommand.h"
 
+#include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
+#include "model/XmlHelper.h"
+#include "publish/PublishChecks.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
@@ -30,6 +33,17 @@ QString readPasswordFile(const QString& path) {
         throw Error(
             QStringLiteral("Cannot read the password file %1: %2").arg(path, file.errorString()));
     return QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
+}
+
+// A settings file named on the command line must be one: a damaged one is no reason to
+// publish with the default look.
+void requireReadableSettings(const QString& path) {
+    try {
+        TXmlHelper(path, TXmlOpenMode::xhm_read_file);
+    } catch (const Error& error) {
+        throw Error(QStringLiteral("The settings file %1 cannot be used: %2")
+                        .arg(path, error.message()));
+    }
 }
 
 void createKeyStore(const PublishRequest& request, const QString& path) {
@@ -73,8 +87,10 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                          "number");
     const QCommandLineOption versionName("version-name", "Version name (default: the project's).",
                                          "text");
+    const QCommandLineOption keepWork("keep-work",
+                                      "Keep the work folder for inspection and name it.");
     parser.addOptions({out, settings, keyStore, storePass, storePassFile, alias, keyPass, create,
-                       owner, validity, versionCode, versionName});
+                       owner, validity, versionCode, versionName, keepWork});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         printLine(why);
         printLine(QStringLiteral("Try --help."));
@@ -102,6 +118,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     request.createKeyStore = parser.isSet(create);
     request.owner = parser.value(owner);
     request.versionName = parser.value(versionName);
+    request.keepWorkFolder = parser.isSet(keepWork);
     try {
         request.storePassword = parser.isSet(storePassFile)
                                     ? readPasswordFile(parser.value(storePassFile))
@@ -133,13 +150,25 @@ QString RunPublishRequest(const PublishRequest& request) {
         if (!QFileInfo::exists(request.settingsFile) || !request.settingsFile.endsWith(xml))
             throw Error(QStringLiteral("There is no settings file %1 (a .xml file).")
                             .arg(request.settingsFile));
+        requireReadableSettings(request.settingsFile);
         user = TUser(request.settingsFile.chopped(xml.size()));
     }
     user.LoadConfigs();
     const ProjectData project = ReadProjectFile(request.project);
     project.settings.ApplyTo(user);
+    TDifferenceInfoPool pool;
+    for (const TDifferenceInfo& pair : project.pairs)
+        pool.put(&pair);
+    const TPublishChecks checks = CheckPairs(pool);
+    for (const QString& warning : checks.warnings)
+        printLine(QStringLiteral("Warning: ") + warning);
+    RequirePublishablePairs(pool);
 
     TPublishInfo info;
+    info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
+    if (info.destPath.isEmpty())
+        throw Error(QStringLiteral("The project names no package file: give one with --out."));
+    RequireWritableDestination(info.destPath);
     info.storeFile = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
     if (info.storeFile.isEmpty())
         throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
@@ -155,20 +184,17 @@ QString RunPublishRequest(const PublishRequest& request) {
         request.alias.isEmpty() ? ExtractFileNameNoExt(info.storeFile).toLower() : request.alias;
     info.keyPassword = request.keyPassword;
     info.appName = user.ApplicationName;
-    info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
-    if (info.destPath.isEmpty())
-        throw Error(QStringLiteral("The project names no package file: give one with --out."));
     info.packagePrefix = user.PackagePrefix;
     info.packageName = user.packageName;
     info.versionCode = request.versionCode.value_or(user.VersionCode);
     info.versionName = request.versionName.isEmpty() ? user.VersionName : request.versionName;
+    info.keepWorkFolder = request.keepWorkFolder;
 
-    TDifferenceInfoPool pool;
-    for (const TDifferenceInfo& pair : project.pairs)
-        pool.put(&pair);
     TFindDifferencePublish publisher(pool, printLine);
     publisher.publishInfo() = info;
     const bool ads = user.applicationType == 1;
+    if (ads && !IsValidPublisherId(user.admobPublishId))
+        throw Error(LangText(274));
     return publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
 }
 

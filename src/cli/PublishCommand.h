@@ -20,6 +20,7 @@ struct PublishRequest {
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;
+    bool keepWorkFolder = false; // keep the work folder for inspection
 };
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.

@@ -10,7 +10,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-publish"));
-    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), quarmel::LastLangEntry,
                                  QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
     quarmel::FindJre();
     int exitCode = 0;

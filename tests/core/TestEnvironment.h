@@ -26,7 +26,7 @@ private:
 // The build's program folder, with its language file loaded as the program loads it.
 inline void UseBuildProgramFolder() {
     SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
-    LoadLanguageStrings(LangStrings(), 255, QStringLiteral("Language/English.lng"),
+    LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
 }
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     QCoreApplication application(argc, argv);
     quarmel::SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
-    quarmel::LoadLanguageStrings(quarmel::LangStrings(), 255,
+    quarmel::LoadLanguageStrings(quarmel::LangStrings(), quarmel::LastLangEntry,
                                  quarmel::ProgramFolder() + QStringLiteral("Language/English.lng"),
                                  QStringLiteral("Strings"));
     quarmel::FindJre();

@@ -5,6 +5,7 @@
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "publish/PublishChecks.h"
 #include "settings/ConfigUtil.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -55,6 +56,7 @@ enum Entry {
     KeyToolFailed = 103,
     BuildingPackage = 161,
     StoreNotCreated = 162,
+    PublishAnyway = 266,
 };
 
 const QString DefaultPackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
@@ -511,6 +513,19 @@ TGetStrProc TfrmPublish::progressHandler() {
     };
 }
 
+int TfrmPublish::exec() {
+    const TPublishChecks checks = CheckPairs(Fpublisher->userData());
+    if (!checks.passed()) {
+        ask(QMessageBox::Critical, checks.errors.join(u'\n'), QMessageBox::Ok);
+        return Rejected;
+    }
+    if (!checks.warnings.isEmpty() &&
+        ask(QMessageBox::Warning, LangText(PublishAnyway, checks.warnings.join(u'\n')),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return Rejected;
+    return QDialog::exec();
+}
+
 TWizardPage TfrmPublish::page() const {
     return static_cast<TWizardPage>(pgcWizard->currentIndex());
 }
@@ -799,6 +814,7 @@ void TfrmPublish::publishApplication() {
     info.packageName = user.packageName;
     info.versionCode = user.VersionCode;
     info.versionName = user.VersionName;
+    info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
     ShowProgress(LangText(BuildingPackage));
     Fpublisher->PublishApplication(appType, publishId);

@@ -8,7 +8,9 @@
 
 namespace quarmel {
 
-using LangTable = std::array<QString, 256>;
+using LangTable = std::array<QString, 512>;
+// The highest entry of the program's string table.
+constexpr int LastLangEntry = 511;
 
 // The program's numbered texts, loaded once at start from "Language/English.lng".
 LangTable& LangStrings();

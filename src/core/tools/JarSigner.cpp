@@ -14,13 +14,12 @@ namespace quarmel {
 TJarSigner::TJarSigner()
     : fToolPath(ToolFolder()) {}
 
-QString TJarSigner::SignArguments(const QString& storeFile, const QString& storePassword,
-                                  const QString& keyName, const QString& keyPassword,
+QString TJarSigner::SignArguments(const QString& storeFile, const QString& keyName,
                                   const QString& apkFile) {
+    // "--" ends the options: a package or alias starting with '-' is never read as one.
     return QStringLiteral(" -verbose -keystore ") + QuoteArgument(storeFile) +
-           QStringLiteral(" -storepass ") + QuoteArgument(storePassword) +
-           QStringLiteral(" -keypass ") + QuoteArgument(keyPassword) + QLatin1Char(' ') +
-           QuoteArgument(apkFile) + QLatin1Char(' ') + QuoteArgument(keyName);
+           QStringLiteral(" -- ") + QuoteArgument(apkFile) + QLatin1Char(' ') +
+           QuoteArgument(keyName);
 }
 
 QString TJarSigner::AlignCommand(const QString& apkFile, const QString& destApk) const {
@@ -34,11 +33,13 @@ void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassw
     if (!QFileInfo(apkFile).isFile()) {
         throw Error(QStringLiteral("File \"%1\" not exists.").arg(apkFile));
     }
+    int signExit = -1;
     const QString signOutput = RunCommand(
-        JavaToolCommand(QStringLiteral("JarSigner.jar"),
-                        SignArguments(storeFile, storePassword, keyName, keyPassword, apkFile)),
-        fToolPath);
-    if (HasSignerFailure(signOutput)) {
+        JavaToolCommand(QStringLiteral("JarSigner.jar"), SignArguments(storeFile, keyName, apkFile)),
+        fToolPath, &signExit,
+        ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
+                         {QStringLiteral("-keypass"), keyPassword}}));
+    if (signExit != 0 || HasSignerFailure(signOutput)) {
         throw Error(signOutput);
     }
     const QString alignOutput = RunCommand(AlignCommand(apkFile, destApk), fToolPath);
