@@ -223,8 +223,9 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     // A damaged picture is refused, not packed.
     quarmel::test::writeFile(path("broken.png"), "\x89PNG\r\n\x1a\n truncated");
     missing.image2 = path("broken.png");
-    EXPECT_EQ(failure(), LangText(95, path("broken.png"),
-                                  publisher.workFolder() + "assets/pairs1_image2.png", 0));
+    const QString damaged = failure();
+    EXPECT_EQ(damaged, LangText(95, path("broken.png"),
+                                publisher.workFolder() + "assets/pairs1_image2.png", 0));
     EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
 
     // A wrong key password: the signer's own words reach the user.
@@ -327,9 +328,11 @@ TEST_F(Publishing, WorkFoldersAreApartAndLeftOversAreRemoved) {
     QFile::remove(killedPath + "kept");
     QProcess gone;
     gone.start("true");
+    gone.waitForStarted();
+    const qint64 goneId = gone.processId();
     gone.waitForFinished();
     QByteArray lock = readFile(running->path() + "in-use.lock");
-    lock.replace(0, lock.indexOf('\n'), QByteArray::number(gone.processId()));
+    lock.replace(0, lock.indexOf('\n'), QByteArray::number(goneId));
     quarmel::test::writeFile(killedPath + "in-use.lock", lock);
 
     TWorkFolder::RemoveStale(parent);
