@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
+#include <fcntl.h>
 
 namespace quarmel {
 
@@ -56,7 +58,32 @@ void createKeyStore(const PublishRequest& request, const QString& path) {
     tool.CreateKey();
 }
 
+// A path whose folder's name is no text, as a path through an open handle of that folder;
+// the argument as decoded when that cannot be done.
+QString pathThroughFolderHandle(const QByteArray& raw) {
+    const qsizetype slash = raw.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : raw.left(std::max<qsizetype>(slash, 1));
+    const QByteArray name = raw.mid(slash + 1);
+    if (QFile::encodeName(QFile::decodeName(name)) != name)
+        return QFile::decodeName(raw);
+    // Left open for the whole run, and inherited by the tools.
+    const int handle = ::open(folder.constData(), O_PATH | O_DIRECTORY);
+    if (handle < 0)
+        return QFile::decodeName(raw);
+    return QStringLiteral("/proc/self/fd/%1/").arg(handle) + QFile::decodeName(name);
+}
+
 } // namespace
+
+QStringList SystemArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString text = QFile::decodeName(raw);
+        arguments << (QFile::encodeName(text) == raw ? text : pathThroughFolderHandle(raw));
+    }
+    return arguments;
+}
 
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
@@ -195,7 +222,11 @@ QString RunPublishRequest(const PublishRequest& request) {
     const bool ads = user.applicationType == 1;
     if (ads && !IsValidPublisherId(user.admobPublishId))
         throw Error(LangText(274));
-    return publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
+    const QString package =
+        publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
+    if (request.keepWorkFolder)
+        printLine(LangText(273, publisher.workFolder()));
+    return package;
 }
 
 } // namespace quarmel

@@ -23,6 +23,12 @@ struct PublishRequest {
     bool keepWorkFolder = false; // keep the work folder for inspection
 };
 
+// The program's arguments as text. File names are the system's bytes, which need not be
+// valid text: a path whose folder name cannot be told as text is given through an open
+// handle of that folder ("/proc/self/fd/N/name"), which this program and the tools it starts
+// share.
+QStringList SystemArguments(int argc, char* argv[]);
+
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode);
 
