@@ -123,10 +123,9 @@ int main(int argc, char* argv[]) {
     timed("unzip", {"-q", info.destPath, "-x", "META-INF/*", "-d", content_});
     const QString ours = work + "ours.apk";
     PackFolder(content_, ours);
-    const double sign =
-        timedCommand(JavaToolCommand("JarSigner.jar",
-                                     TJarSigner::SignArguments(info.storeFile, "bench", ours)),
-                     ToolSecretInput({{"-storepass", Password}}));
+    const double sign = timedCommand(
+        JavaToolCommand("JarSigner.jar", TJarSigner::SignArguments(info.storeFile, "bench", ours)),
+        ToolSecretInput({{"-storepass", Password}}));
     const double align = timedCommand(TJarSigner().AlignCommand(ours, work + "ours-aligned.apk"));
 
     const QString standard = work + "standard.apk";

@@ -3,8 +3,8 @@
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
 #include "model/XmlHelper.h"
-#include "publish/PublishChecks.h"
 #include "publish/FindDifferencePublish.h"
+#include "publish/PublishChecks.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -43,8 +43,8 @@ void requireReadableSettings(const QString& path) {
     try {
         TXmlHelper(path, TXmlOpenMode::xhm_read_file);
     } catch (const Error& error) {
-        throw Error(QStringLiteral("The settings file %1 cannot be used: %2")
-                        .arg(path, error.message()));
+        throw Error(
+            QStringLiteral("The settings file %1 cannot be used: %2").arg(path, error.message()));
     }
 }
 

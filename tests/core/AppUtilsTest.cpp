@@ -81,9 +81,8 @@ TEST(RunCommand, ToolsRunInAUtf8Locale) {
         const char* value;
         bool forced;
     } cases[] = {
-        {"LANG", "C.UTF-8", false},     {"LC_ALL", "C.utf8", false},
-        {"LC_CTYPE", "C.UTF-8", false}, {"LANG", "C", true},
-        {"LC_ALL", "POSIX", true},      {"LANG", "xx_XX.UTF-8", true},
+        {"LANG", "C.UTF-8", false}, {"LC_ALL", "C.utf8", false}, {"LC_CTYPE", "C.UTF-8", false},
+        {"LANG", "C", true},        {"LC_ALL", "POSIX", true},   {"LANG", "xx_XX.UTF-8", true},
         {nullptr, nullptr, true},
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 namespace quarmel::test {
 
 // Gives the test program a home folder of its own for its whole run, so that settings, key
-// stores, projects and whatever the tools it starts keep never reach the real user's home. Make it before anything
-// asks for a standard folder.
+// stores, projects and whatever the tools it starts keep never reach the real user's home. Make it
+// before anything asks for a standard folder.
 class TestHome {
 public:
     TestHome() {

@@ -1,7 +1,6 @@
 #include "TestSupport.h"
-#include "util/AppUtils.h"
-
 #include "lang/LangStrings.h"
+#include "util/AppUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,11 +77,11 @@ TEST_F(CommandLine, UsageMistakesAndHelp) {
 TEST_F(CommandLine, RefusalsComeFirstAndLeaveNothing) {
     const QString demo = quarmel::ProgramFolder() + "demo/demo.xml";
     quarmel::test::writeFile(path("damaged.xml"), "<Configs><totalTime>9");
-    quarmel::test::writeFile(path("empty.xml"),
-                             QString::fromUtf8(quarmel::test::readFile(demo))
-                                 .replace(QRegularExpression("<pairsRoot>.*</pairsRoot>"),
-                                          "<pairsRoot/>")
-                                 .toUtf8());
+    quarmel::test::writeFile(
+        path("empty.xml"),
+        QString::fromUtf8(quarmel::test::readFile(demo))
+            .replace(QRegularExpression("<pairsRoot>.*</pairsRoot>"), "<pairsRoot/>")
+            .toUtf8());
     const QStringList keys = {"--keystore", path("keys/k.jks"), "--storepass", "secret pass",
                               "--create-keystore"};
     const struct {
@@ -130,9 +129,10 @@ TEST_F(CommandLine, FolderNamesAreTheSystemsBytes) {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     // The arguments go as bytes, through a shell: QProcess would take them as text.
-    process.start("sh", {"-c", "d=\"$1caf$(printf '\\351')/\"; exec \"$0\" \"${d}game.xml\" --out "
-                               "\"${d}game.apk\" --keystore \"${d}k.jks\" --storepass 'secret pass' "
-                               "--create-keystore --owner Maker --keep-work",
+    process.start("sh", {"-c",
+                         "d=\"$1caf$(printf '\\351')/\"; exec \"$0\" \"${d}game.xml\" --out "
+                         "\"${d}game.apk\" --keystore \"${d}k.jks\" --storepass 'secret pass' "
+                         "--create-keystore --owner Maker --keep-work",
                          quarmel::ProgramFolder() + "quarmel-publish", folder()});
     process.waitForFinished(300000);
     const QString output = QString::fromUtf8(process.readAll());

@@ -154,9 +154,10 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     EXPECT_FALSE(QFileInfo::exists(privateFolder));
     EXPECT_EQ(progress.size(), 6);
     // The work was done in a folder of this user's alone, under a name nobody could foresee.
-    EXPECT_TRUE(ExtractFileName(privateFolder).startsWith("quarmel-publish-")) << privateFolder.toStdString();
-    EXPECT_EQ(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
-                               QFile::WriteUser | QFile::ExeUser);
+    EXPECT_TRUE(ExtractFileName(privateFolder).startsWith("quarmel-publish-"))
+        << privateFolder.toStdString();
+    EXPECT_EQ(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                               QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 
     const ProgramRun verify =
         run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
@@ -246,8 +247,8 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
 }
 
 TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
-    TDifferenceInfo unmarked = pair("Plain", picture("a.png", {64, 64}, "PNG"),
-                                    picture("b.png", {64, 64}, "PNG"));
+    TDifferenceInfo unmarked =
+        pair("Plain", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     const QString gone = path("gone.png");
     const struct {
         std::vector<TDifferenceInfo> pairs;
@@ -290,8 +291,8 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
 // The package is packed outside the content: a package named like one of the content's files
 // takes nothing away from it.
 TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
-    TDifferenceInfo only = pair("One", picture("a.png", {64, 64}, "PNG"),
-                                picture("b.png", {64, 64}, "PNG"));
+    TDifferenceInfo only =
+        pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     only.addDifference({1, 1, 9, 9});
     TDifferenceInfoPool pool;
     pool.put(&only);
@@ -354,8 +355,8 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
     quarmel::test::writeFile(code, bytes);
     const QString real = ProgramFolder();
     SetProgramFolder(program);
-    TDifferenceInfo only = pair("One", picture("a.png", {64, 64}, "PNG"),
-                                picture("b.png", {64, 64}, "PNG"));
+    TDifferenceInfo only =
+        pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
     pool.put(&only);
     TFindDifferencePublish publisher(pool);

@@ -123,7 +123,8 @@ TEST_F(SigningTest, PasswordsStayOffTheCommandLineAndDashedNamesAreValues) {
     int exitCode = 0;
     RunCommand(JavaToolCommand(QStringLiteral("JarSigner.jar"),
                                TJarSigner::SignArguments(dashed, QStringLiteral("-signer"), dest)),
-               ToolFolder(), &exitCode, ToolSecretInput({{QStringLiteral("-storepass"), kPassword}}));
+               ToolFolder(), &exitCode,
+               ToolSecretInput({{QStringLiteral("-storepass"), kPassword}}));
     EXPECT_EQ(exitCode, 1) << "an alias the store does not hold";
 }
 
@@ -137,8 +138,8 @@ TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
     EXPECT_TRUE(QFile::exists(apk));
 }
 
-// Judging by exit status and output marks, with stand-in tools: "sh" runs the stand-in signer script,
-// and the stand-in zipalign copies its input.
+// Judging by exit status and output marks, with stand-in tools: "sh" runs the stand-in signer
+// script, and the stand-in zipalign copies its input.
 class OutputMarkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -184,8 +185,7 @@ TEST_F(OutputMarkTest, OutputMarksDecide) {
     } cases[] = {
         {"Signed 3 entries.", 0, "Verification succesful", false, false},
         {"jarsigner: unable to sign", 0, "Verification succesful", true, false},
-        {"java.lang.NoClassDefFoundError: SomeException", 0, "Verification succesful", true,
-         false},
+        {"java.lang.NoClassDefFoundError: SomeException", 0, "Verification succesful", true, false},
         {"Signed 3 entries.", 1, "Verification succesful", true, false},
         {"Signed 3 entries.", 0, "Verification successful", false, true},
         {"Signed 3 entries.", 0, "", false, true},

@@ -169,13 +169,15 @@ TEST_F(KeyStoreTest, NamesOutsideAsciiSurviveALocaleWithoutUtf8) {
         const QByteArray saved = qgetenv("LC_ALL");
         qputenv("LC_ALL", locale);
         TKeyTool made;
-        made.SetKeyPath(*folder + QString::fromUtf8("Schl\u00fcssel %1 \u00e9\u00e8.key").arg(locale));
+        made.SetKeyPath(*folder +
+                        QString::fromUtf8("Schl\u00fcssel %1 \u00e9\u00e8.key").arg(locale));
         made.SetKeyPassword(QStringLiteral("secret 12"));
         made.SetCreatorName(QString::fromUtf8("J\u00fcrgen"));
         EXPECT_NO_THROW(made.CreateKey()) << locale;
         qputenv("LC_ALL", saved);
         EXPECT_TRUE(QFile::exists(made.KeyPath())) << locale;
-        EXPECT_EQ(made.KeyName(), QString::fromUtf8("schl\u00fcssel %1 \u00e9\u00e8").arg(locale).toLower());
+        EXPECT_EQ(made.KeyName(),
+                  QString::fromUtf8("schl\u00fcssel %1 \u00e9\u00e8").arg(locale).toLower());
     }
 }
 

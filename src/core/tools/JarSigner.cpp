@@ -34,11 +34,12 @@ void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassw
         throw Error(QStringLiteral("File \"%1\" not exists.").arg(apkFile));
     }
     int signExit = -1;
-    const QString signOutput = RunCommand(
-        JavaToolCommand(QStringLiteral("JarSigner.jar"), SignArguments(storeFile, keyName, apkFile)),
-        fToolPath, &signExit,
-        ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
-                         {QStringLiteral("-keypass"), keyPassword}}));
+    const QString signOutput =
+        RunCommand(JavaToolCommand(QStringLiteral("JarSigner.jar"),
+                                   SignArguments(storeFile, keyName, apkFile)),
+                   fToolPath, &signExit,
+                   ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
+                                    {QStringLiteral("-keypass"), keyPassword}}));
     if (signExit != 0 || HasSignerFailure(signOutput)) {
         throw Error(signOutput);
     }

@@ -54,9 +54,9 @@ TKeyTool::Run TKeyTool::RunKeyTool(const QString& arguments, const ToolSecrets& 
 
 void TKeyTool::CreateKey() {
     FKeyName = KeyNameOf(FKeyPath);
-    const Run run = RunKeyTool(CreateKeyArguments(),
-                               {{QStringLiteral("-keypass"), FKeyPassword},
-                                {QStringLiteral("-storepass"), FKeyPassword}});
+    const Run run =
+        RunKeyTool(CreateKeyArguments(), {{QStringLiteral("-keypass"), FKeyPassword},
+                                          {QStringLiteral("-storepass"), FKeyPassword}});
     if (run.failed()) {
         throw Error(run.output);
     }
