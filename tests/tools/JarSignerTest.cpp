@@ -120,12 +120,14 @@ TEST_F(SigningTest, PasswordsStayOffTheCommandLineAndDashedNamesAreValues) {
     EXPECT_TRUE(QFile::exists(dest));
     EXPECT_FALSE(spy.Arguments().contains(kPassword)) << spy.Arguments().toStdString();
 
+    // An alias starting with '-' is looked up, not taken for an option.
     int exitCode = 0;
-    RunCommand(JavaToolCommand(QStringLiteral("JarSigner.jar"),
-                               TJarSigner::SignArguments(dashed, QStringLiteral("-signer"), dest)),
-               ToolFolder(), &exitCode,
-               ToolSecretInput({{QStringLiteral("-storepass"), kPassword}}));
-    EXPECT_EQ(exitCode, 1) << "an alias the store does not hold";
+    const QString output = RunCommand(
+        JavaToolCommand(QStringLiteral("JarSigner.jar"),
+                        TJarSigner::SignArguments(dashed, QStringLiteral("-signer"), dest)),
+        ToolFolder(), &exitCode, ToolSecretInput({{QStringLiteral("-storepass"), kPassword}}));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("no key of that alias"))) << output.toStdString();
 }
 
 TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
