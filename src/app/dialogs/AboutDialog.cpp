@@ -4,6 +4,7 @@
 #include "dialogs/LinkLabel.h"
 #include "dialogs/Prompter.h"
 #include "util/AppUtils.h"
+#include "util/Version.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,7 +32,7 @@ QLabel* label(const QString& text, const char* name, QWidget* parent, QPoint at)
 } // namespace
 
 QString MakerHomePage() {
-    return QStringLiteral("https://quarmel.kitzo.example/");
+    return QStringLiteral(QUARMEL_HOMEPAGE);
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent)

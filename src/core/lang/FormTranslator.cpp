@@ -173,6 +173,20 @@ bool ApplyPropertyText(QObject& target, const QString& propertyName, const QStri
     }
 }
 
+QString PropertyText(const QObject& target, const QString& propertyName) {
+    const int index = resolveProperty(target, propertyName);
+    if (index < 0)
+        return {};
+    const QMetaProperty property = target.metaObject()->property(index);
+    if (property.metaType().id() != QMetaType::QString)
+        return {};
+    return property.read(&target)
+        .toString()
+        .replace(u'\\', QStringLiteral("\\\\"))
+        .replace(QStringLiteral("\r\n"), LineBreakMark)
+        .replace(u'\n', LineBreakMark);
+}
+
 void RegisterLinesProperty(const char* className, const QString& propertyName, LinesSetter setter) {
     linesSetters()[{QString::fromLatin1(className), propertyName.toLower()}] = std::move(setter);
 }

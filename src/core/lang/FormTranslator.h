@@ -24,6 +24,11 @@ void TranslateForm(QObject& form, const QString& baseName, const QString& fileNa
 // Qt properties. False when nothing was set.
 bool ApplyPropertyText(QObject& target, const QString& propertyName, const QString& value);
 
+// The value of a text property as a per-form file writes it (line breaks as "||", backslashes
+// doubled), the property found by the same names as ApplyPropertyText. Empty when target has
+// no such text property.
+QString PropertyText(const QObject& target, const QString& propertyName);
+
 // A list-of-lines property that has no Qt property of its own (the items of a combo box, say)
 // is set through a setter registered for its class name and property name.
 using LinesSetter = std::function<void(QObject&, const QStringList&)>;

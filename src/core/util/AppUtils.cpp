@@ -26,9 +26,11 @@ QString& programFolderOverride() {
     return folder;
 }
 
+// The real folder of the running executable: started through a link (bin/quarmel of an
+// installation), the program still finds the folder the link leads into.
 QString executableFolder() {
     if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+        return QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath();
     return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
 }
 

@@ -1,0 +1,38 @@
+# Writes a manual page from its template and compresses it. Variables: TEMPLATE, OUTPUT (the .gz
+# file), the template's values, and COMMAND for a page whose OPTIONS section (the template's
+# @QUARMEL_MAN_OPTIONS@) is made from the command's --help.
+
+# The option list of a --help text as manual page paragraphs.
+function(man_options help out)
+  string(REPLACE "\\" "\\e" help "${help}")
+  string(REPLACE "-" "\\-" help "${help}")
+  string(REGEX REPLACE ".*\nOptions:\n" "" options "${help}")
+  string(REGEX REPLACE "\n\n.*" "" options "${options}")
+  string(REPLACE "\n" ";" lines "${options}")
+  set(text "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^  (\\\\-[^ ]+( [^ ]+)*)  +([^ ].*)$")
+      string(APPEND text ".TP\n.B ${CMAKE_MATCH_1}\n${CMAKE_MATCH_3}\n")
+    else()
+      string(STRIP "${line}" line)
+      string(APPEND text "${line}\n")
+    endif()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(QUARMEL_MAN_OPTIONS "")
+if(COMMAND)
+  execute_process(COMMAND ${COMMAND} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${COMMAND} --help failed: ${status}")
+  endif()
+  man_options("${help}" QUARMEL_MAN_OPTIONS)
+endif()
+get_filename_component(page ${OUTPUT} NAME_WLE)
+get_filename_component(folder ${OUTPUT} DIRECTORY)
+configure_file(${TEMPLATE} ${folder}/${page} @ONLY)
+execute_process(COMMAND gzip -9 -n -f ${folder}/${page} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip failed for ${page}")
+endif()
