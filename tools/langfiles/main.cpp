@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetProgramFolder(QString::fromLocal8Bit(argv[1]));
-    LoadLanguageStrings(LangStrings(), 255, QStringLiteral("Language/English.lng"),
+    LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
     const QString folder = IncludePathDelimiter(QString::fromLocal8Bit(argv[2]));
     const bool written =
