@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-good
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless
-  aapt android-framework-res libsmali-java zipalign apksigner dexdump
+  aapt android-framework-res libsmali-java libapksig-java zipalign apksigner dexdump
   librsvg2-bin vorbis-tools fonts-dejavu-core chromium
   desktop-file-utils appstream dpkg-dev lintian
 )

@@ -73,6 +73,15 @@ QString pathThroughFolderHandle(const QByteArray& raw) {
     return QStringLiteral("/proc/self/fd/%1/").arg(handle) + QFile::decodeName(name);
 }
 
+// The project's package file takes the extension of the chosen format; a file named on the
+// command line must already fit it (a bundle ends in .aab, a package does not).
+QString PackagePathFor(const QString& path, TPackageFormat format, bool named) {
+    if (named && FormatOfPath(path) != format)
+        throw Error(QStringLiteral("The package file %1 must end in %2 for this format.")
+                        .arg(path, FormatExtension(format)));
+    return PathWithFormat(path, format);
+}
+
 } // namespace
 
 QStringList SystemArguments(int argc, char* argv[]) {
@@ -88,12 +97,18 @@ QStringList SystemArguments(int argc, char* argv[]) {
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Publishes a Quarmel project as a signed, aligned Android package (.apk)."));
+        QStringLiteral("Publishes a Quarmel project as a signed Android package (.apk) or as an "
+                       "App Bundle (.aab) for Google Play."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file."));
     const QCommandLineOption out({"o", "out"}, "The package to write (default: the project's).",
-                                 "apk");
+                                 "file");
+    const QCommandLineOption format(
+        "format",
+        "aab (App Bundle, for Google Play) or apk (to install directly); default: by "
+        "the extension of the package file.",
+        "format");
     const QCommandLineOption settings(
         "settings", "Settings file with the game's look (default: the user's own).", "file");
     const QCommandLineOption keyStore({"k", "keystore"}, "Key store file (default: the project's).",
@@ -116,8 +131,8 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                          "text");
     const QCommandLineOption keepWork("keep-work",
                                       "Keep the work folder for inspection and name it.");
-    parser.addOptions({out, settings, keyStore, storePass, storePassFile, alias, keyPass, create,
-                       owner, validity, versionCode, versionName, keepWork});
+    parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
+                       create, owner, validity, versionCode, versionName, keepWork});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         printLine(why);
         printLine(QStringLiteral("Try --help."));
@@ -146,6 +161,13 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     request.owner = parser.value(owner);
     request.versionName = parser.value(versionName);
     request.keepWorkFolder = parser.isSet(keepWork);
+    if (parser.isSet(format)) {
+        const QString value = parser.value(format).toLower();
+        if (value != QLatin1String("aab") && value != QLatin1String("apk"))
+            return fail(QStringLiteral("The format must be aab or apk."));
+        request.format =
+            value == QLatin1String("aab") ? TPackageFormat::Bundle : TPackageFormat::Apk;
+    }
     try {
         request.storePassword = parser.isSet(storePassFile)
                                     ? readPasswordFile(parser.value(storePassFile))
@@ -195,7 +217,10 @@ QString RunPublishRequest(const PublishRequest& request) {
     info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
     if (info.destPath.isEmpty())
         throw Error(QStringLiteral("The project names no package file: give one with --out."));
+    info.format = request.format.value_or(FormatOfPath(info.destPath));
+    info.destPath = PackagePathFor(info.destPath, info.format, !request.out.isEmpty());
     RequireWritableDestination(info.destPath);
+    info.aapt2 = FindAapt2(user.androidSdk);
     info.storeFile = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
     if (info.storeFile.isEmpty())
         throw Error(QStringLiteral("The project names no key store: give one with --keystore."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish/AppBundle.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,7 +22,8 @@ struct PublishRequest {
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;
-    bool keepWorkFolder = false; // keep the work folder for inspection
+    bool keepWorkFolder = false;          // keep the work folder for inspection
+    std::optional<TPackageFormat> format; // from the output's extension when not given
 };
 
 // The program's arguments as text. File names are the system's bytes, which need not be

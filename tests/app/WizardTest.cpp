@@ -147,11 +147,16 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         next(wizard);
         ASSERT_EQ(wizard.page(), TWizardPage::NewKey);
         EXPECT_EQ(edit(wizard, "edtNewLocation")->text(), path("keys/default.key"));
-        EXPECT_EQ(edit(wizard, "edtNewPassword")->text(), "808642");
-        EXPECT_EQ(edit(wizard, "edtNewConfirm")->text(), "808642");
+        // No default password anybody could know.
+        EXPECT_TRUE(edit(wizard, "edtNewPassword")->text().isEmpty());
+        EXPECT_TRUE(edit(wizard, "edtNewConfirm")->text().isEmpty());
         EXPECT_EQ(edit(wizard, "edtCN")->text(), "kitzo");
         EXPECT_EQ(edit(wizard, "edtVaidity")->text(), "25");
         edit(wizard, "edtNewLocation")->setText(store);
+        edit(wizard, "edtNewPassword")->setText("s3cre");
+        edit(wizard, "edtNewConfirm")->setText("s3cre");
+        EXPECT_FALSE(button(wizard, "btnNext")->isEnabled());
+        edit(wizard, "edtNewConfirm")->clear();
         edit(wizard, "edtNewPassword")->setText("s3cret!");
         EXPECT_EQ(information(wizard), LangText(41));
         edit(wizard, "edtNewConfirm")->setText("s3cret!");
@@ -173,13 +178,20 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         EXPECT_EQ(edit(wizard, "edtDestPath")->text(), dest);
         child<QSpinBox>(wizard, "udVersionCode")->setValue(3);
         edit(wizard, "edtVersionName")->setText("1.3");
+        // Ads the game cannot show are not offered; the line says why.
         EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isEnabled());
+        EXPECT_EQ(child<QLabel>(wizard, "lblAdsHint")->text(), LangText(215));
+        EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatApk")->isChecked());
         edit(wizard, "edtAdmobPublish")->setText("pub-123");
         next(wizard);
         ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
             << fPrompter->asked().join('\n').toStdString();
         EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(), LangText(55, "Spot It.apk"));
         EXPECT_EQ(button(wizard, "lblOpenFolder")->text(), LangText(56, path("out/")));
+        // The new store is the upload key of every update: the page says where it is.
+        EXPECT_TRUE(child<QLabel>(wizard, "lblKeyStoreNote")->isVisible());
+        EXPECT_EQ(child<QLabel>(wizard, "lblKeyStoreNote")->text(), LangText(216, store));
         EXPECT_FALSE(button(wizard, "btnCancel")->isEnabled());
         EXPECT_TRUE(child<QLabel>(wizard, "lblProgress")->text().isEmpty());
         TLinkCatcher files(QStringLiteral("file"));
@@ -228,7 +240,42 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     next(wizard);
     ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
         << fPrompter->asked().join('\n').toStdString();
+    EXPECT_FALSE(child<QLabel>(wizard, "lblKeyStoreNote")->isVisible());
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
+}
+
+// The Play format gives a signed App Bundle, and is offered again next time.
+TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
+    TKeyTool tool;
+    tool.SetKeyPath(path("keys/play.key"));
+    tool.SetKeyPassword("play pass");
+    tool.SetCreatorName("Player");
+    tool.CreateKey();
+    UserSettings().keyStorePath = path("keys/play.key");
+    {
+        Run run(fPool);
+        TfrmPublish& wizard = run.wizard;
+        edit(wizard, "edtPassword")->setText("play pass");
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+        edit(wizard, "edtPackageName")->setText("meadow");
+        child<QRadioButton>(wizard, "rbFormatBundle")->click();
+        EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.aab"));
+        EXPECT_EQ(child<QLabel>(wizard, "lblFormatHint")->text(), LangText(214));
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+            << fPrompter->asked().join('\n').toStdString();
+        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(), LangText(55, "New game.aab"));
+    }
+    EXPECT_EQ(UserSettings().apkPath, path("out/New game.aab"));
+    QProcess jarsigner;
+    jarsigner.start("jarsigner", {"-verify", path("out/New game.aab")});
+    jarsigner.waitForFinished(120000);
+    EXPECT_TRUE(jarsigner.readAll().contains("jar verified."));
+
+    Run again(fPool);
+    EXPECT_TRUE(child<QRadioButton>(again.wizard, "rbFormatBundle")->isChecked());
+    EXPECT_EQ(edit(again.wizard, "edtDestPath")->text(), path("out/New game.aab"));
 }
 
 TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
@@ -309,6 +356,8 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
 
         Run run(fPool);
         next(run.wizard);
+        edit(run.wizard, "edtNewPassword")->setText("s3cret!");
+        edit(run.wizard, "edtNewConfirm")->setText("s3cret!");
         next(run.wizard);
         EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message) << c.output;
         EXPECT_EQ(links.opened, c.links) << c.output;

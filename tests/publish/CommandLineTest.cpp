@@ -53,6 +53,29 @@ TEST_F(CommandLine, PublishesTheDemoWithANewKeyStore) {
     EXPECT_FALSE(QFileInfo::exists(path("out/other.apk")));
 }
 
+// The format follows the package file's extension, or --format, which also renames the
+// project's own package file.
+TEST_F(CommandLine, PublishesAnAppBundle) {
+    const QString demo = quarmel::ProgramFolder() + "demo/demo.xml";
+    const QStringList key = {"--keystore",  path("keys/demo.jks"), "--storepass",
+                             "secret pass", "--create-keystore",   "--owner",
+                             "Demo Maker"};
+    const QString bundle = path("out/Demo game.aab");
+    const Outcome made = publish(QStringList{demo, "--out", bundle} + key, folder());
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+    QProcess jarsigner;
+    jarsigner.start("jarsigner", {"-verify", bundle});
+    jarsigner.waitForFinished(120000);
+    EXPECT_EQ(jarsigner.exitCode(), 0);
+    EXPECT_TRUE(jarsigner.readAll().contains("jar verified."));
+
+    const Outcome mismatch =
+        publish(QStringList{demo, "--format", "aab", "--out", path("out/x.apk")} + key, folder());
+    EXPECT_EQ(mismatch.exitCode, 1);
+    EXPECT_TRUE(mismatch.output.contains("must end in .aab")) << mismatch.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("out/x.apk")));
+}
+
 TEST_F(CommandLine, UsageMistakesAndHelp) {
     const struct {
         QStringList arguments;
@@ -64,6 +87,7 @@ TEST_F(CommandLine, UsageMistakesAndHelp) {
         {{"p.xml"}, 2, "password"},
         {{"p.xml", "--storepass", "x", "--validity", "10"}, 2, "25 or more"},
         {{"p.xml", "--storepass", "x", "--bogus"}, 2, "bogus"},
+        {{"p.xml", "--storepass", "x", "--format", "zip"}, 2, "aab or apk"},
         {{path("missing.xml"), "--storepass", "secret"}, 1, "missing.xml"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "lang/LangStrings.h"
 #include "model/XmlHelper.h"
 #include "publish/FindDifferencePublish.h"
+#include "publish/PackageArchive.h"
 #include "publish/PublishChecks.h"
 #include "publish/WorkFolder.h"
 #include "settings/User.h"
@@ -162,19 +163,28 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     const ProgramRun verify =
         run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
-    const ProgramRun aligned = run("zipalign", {"-c", "-v", "4", dest});
+    for (const char* scheme :
+         {"v1 scheme (JAR signing): true", "v2 scheme (APK Signature Scheme v2): true",
+          "v3 scheme (APK Signature Scheme v3): true"})
+        EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
+    const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
     EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
+    EXPECT_TRUE(aligned.output.contains("resources.arsc (OK)")) << aligned.output.toStdString();
     const ProgramRun badging = run("aapt", {"dump", "badging", dest});
     EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
                                         "versionName='2.5'"))
         << badging.output.toStdString();
+    EXPECT_TRUE(badging.output.contains("targetSdkVersion:'36'")) << badging.output.toStdString();
+    const ProgramRun tree = run("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
+    EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
+        << tree.output.toStdString();
     // aapt shows quotation marks with a backslash before them.
     EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
         << badging.output.toStdString();
 
     const auto entries = readArchive(dest);
-    for (const char* stored :
-         {"assets/images.xml", "assets/language.xml", "assets/pairs1_image1.png", "assets/bg.ogg"})
+    for (const char* stored : {"assets/images.xml", "assets/language.xml",
+                               "assets/pairs1_image1.png", "assets/bg.ogg", "resources.arsc"})
         EXPECT_EQ(entries.at(stored).method, ZIP_CM_STORE) << stored;
     for (const char* deflated : {"classes.dex", "AndroidManifest.xml"})
         EXPECT_EQ(entries.at(deflated).method, ZIP_CM_DEFLATE) << deflated;
@@ -200,6 +210,79 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     EXPECT_TRUE(language.contains("<international><usedTime><![CDATA[]]></usedTime><exit>"
                                   "<![CDATA[Quitter]]></exit>"))
         << language.data();
+}
+
+// The bundle is proved the way the store uses it: a universal package is made from its base
+// module (manifest and code to the top, the resource table back to the binary form), signed,
+// and must be the same game.
+TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
+    TDifferenceInfo first = pair("Kitchen", picture("k1.jpg", {320, 240}, "JPEG"),
+                                 picture("k2.png", {320, 240}, "PNG"));
+    first.addDifference({120, 80, 40, 20});
+    TDifferenceInfoPool pool;
+    pool.put(&first);
+    TFindDifferencePublish publisher(pool);
+    const QString dest = path("out/Spot it.aab");
+    fill(publisher, dest);
+    publisher.publishInfo().format = TPackageFormat::Bundle;
+    publisher.publishInfo().aapt2 = FindAapt2(QString());
+    ASSERT_FALSE(publisher.publishInfo().aapt2.isEmpty());
+    ASSERT_EQ(publisher.PublishApplication(0, QString()), dest);
+    EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
+
+    const ProgramRun jar = run("jarsigner", {"-verify", "-verbose", dest});
+    EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
+    EXPECT_TRUE(jar.output.contains("jar verified.")) << jar.output.toStdString();
+
+    const auto bundle = readArchive(dest);
+    EXPECT_EQ(bundle.at("BundleConfig.pb").data, BundleConfigMessage());
+    for (const char* entry : {"base/manifest/AndroidManifest.xml", "base/resources.pb",
+                              "base/dex/classes.dex", "base/res/drawable/icon.png"})
+        EXPECT_EQ(bundle.count(entry), 1u) << entry;
+    EXPECT_EQ(bundle.count("base/resources.arsc"), 0u);
+
+    // The universal package, as the store's tool would make it.
+    const QString universal = path("universal/");
+    for (const auto& [name, entry] : bundle) {
+        if (!name.startsWith("base/") || name.endsWith('/'))
+            continue;
+        QString inPackage = name.mid(5);
+        for (const char* top : {"manifest/", "dex/", "root/"})
+            if (inPackage.startsWith(top))
+                inPackage = inPackage.mid(qsizetype(strlen(top)));
+        QDir().mkpath(QFileInfo(universal + inPackage).path());
+        quarmel::test::writeFile(universal + inPackage, entry.data);
+    }
+    const QString proto = path("proto.apk");
+    ASSERT_TRUE(PackFolder(universal, proto));
+    const QString aapt2 = publisher.publishInfo().aapt2;
+    const ProgramRun binary =
+        run(aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
+    ASSERT_EQ(binary.exitCode, 0) << binary.output.toStdString();
+    const ProgramRun aligned =
+        run("zipalign", {"-f", "-p", "4", path("binary.apk"), path("universal.apk")});
+    ASSERT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
+    const ProgramRun sign =
+        run("apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"), "--ks-pass",
+                          "pass:s3cret pass", "--ks-key-alias", "my key", path("universal.apk")});
+    ASSERT_EQ(sign.exitCode, 0) << sign.output.toStdString();
+    const ProgramRun verify =
+        run("apksigner", {"verify", "-v", "--min-sdk-version", "21", path("universal.apk")});
+    EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
+    const ProgramRun badging = run("aapt", {"dump", "badging", path("universal.apk")});
+    for (const char* line : {"package: name='com.mycompany.spotit' versionCode='258' "
+                             "versionName='2.5'",
+                             "targetSdkVersion:'36'", "application-label:'Spot \\\"it\\\" & more'"})
+        EXPECT_TRUE(badging.output.contains(line)) << line << "\n" << badging.output.toStdString();
+
+    const auto game = readArchive(path("universal.apk"));
+    for (const char* entry :
+         {"classes.dex", "assets/index.html", "assets/images.xml", "assets/language.xml",
+          "assets/pairs1_image1.png", "assets/pairs1_image2.png", "assets/bg.ogg", "assets/win.ogg",
+          "assets/res/drawable-mdpi/flag.png", "assets/res/drawable-mdpi/welcomebg.jpg",
+          "res/drawable/icon.png"})
+        EXPECT_EQ(game.count(entry), 1u) << entry;
+    EXPECT_TRUE(game.at("assets/images.xml").data.contains("member1=\"pairs1_image1.png\""));
 }
 
 TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {

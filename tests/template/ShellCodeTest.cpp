@@ -208,24 +208,114 @@ private:
     QHash<QString, QString> fTypes;
 };
 
-TEST(ShellCodeTest, CallsPassArgumentsTheCalledMethodsTake) {
+// The shell's code disassembled: the text of each class file (register types noted).
+QStringList DisassembledShell() {
     QTemporaryDir dir;
     const QString dex = dir.filePath("classes.dex");
-    ASSERT_TRUE(WriteFile(dex, DecipheredClasses()));
+    if (!WriteFile(dex, DecipheredClasses()))
+        return {};
     const QString out = dir.filePath("smali/");
     const RunResult run = RunTool(
         QUARMEL_BAKSMALI, {"disassemble", "--bootclasspath", "", "--register-info", "ALLPRE",
                            "--parameter-registers", "false", "--output", out, dex});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    QStringList texts;
+    for (const QString& file : FilesBelow(out))
+        texts << QString::fromUtf8(ReadFile(out + file));
+    return texts;
+}
 
+TEST(ShellCodeTest, CallsPassArgumentsTheCalledMethodsTake) {
     ShellChecker result;
-    const QStringList files = FilesBelow(out);
-    ASSERT_EQ(files.size(), 4);
+    const QStringList files = DisassembledShell();
+    ASSERT_EQ(files.size(), 5);
     for (const QString& file : files)
-        result.read(QString::fromUtf8(ReadFile(out + file)));
+        result.read(file);
     result.finish();
     EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join('\n').toStdString();
     EXPECT_GT(result.directCalls.size(), 10);
+}
+
+// The shell's methods ("Lclass;->name(params)result") with their instructions, and the
+// interfaces each class implements.
+struct ShellMethods {
+    QHash<QString, QStringList> bodies;
+    QMultiHash<QString, QString> interfaces;
+
+    explicit ShellMethods(const QStringList& files) {
+        static const QRegularExpression method(R"(^\.method .*?(\S+\(.*)$)");
+        for (const QString& file : files) {
+            QString cls;
+            QString current;
+            for (const QString& raw : file.split('\n')) {
+                const QString line = raw.trimmed();
+                if (line.startsWith(".class "))
+                    cls = line.section(' ', -1);
+                else if (line.startsWith(".implements "))
+                    interfaces.insert(cls, line.section(' ', -1));
+                else if (const auto m = method.match(line); m.hasMatch())
+                    current = cls + "->" + m.captured(1);
+                else if (line == ".end method")
+                    current.clear();
+                else if (!current.isEmpty() && !line.isEmpty() && !line.startsWith('#'))
+                    bodies[current] << line;
+            }
+        }
+    }
+
+    // The instructions of start and of every shell method it calls, directly or not.
+    QStringList reached(const QString& start) const {
+        QStringList lines;
+        QSet<QString> seen;
+        QStringList todo = {start};
+        while (!todo.isEmpty()) {
+            const QString name = todo.takeFirst();
+            if (seen.contains(name) || !bodies.contains(name))
+                continue;
+            seen << name;
+            for (const QString& line : bodies.value(name)) {
+                lines << line;
+                if (line.startsWith("invoke-"))
+                    todo << line.section(", ", -1);
+            }
+        }
+        return lines;
+    }
+};
+
+bool AsksPageBack(const QStringList& lines) {
+    return lines.filter("quarmelBack()").size() == 1;
+}
+
+// Phones from Android 13 on get back through a registered callback, older ones through
+// onBackPressed; both ask the page, which shows its exit question.
+TEST(ShellCodeTest, BackGoesToThePageOnOldAndNewPhones) {
+    const ShellMethods shell(DisassembledShell());
+    const QString activity = kShellPackage + "GameActivity;";
+    EXPECT_TRUE(AsksPageBack(shell.reached(activity + "->onBackPressed()V")));
+
+    const QStringList callbacks = shell.interfaces.keys("Landroid/window/OnBackInvokedCallback;");
+    ASSERT_EQ(callbacks.size(), 1);
+    EXPECT_TRUE(AsksPageBack(shell.reached(callbacks[0] + "->onBackInvoked()V")));
+
+    // Registered when the activity is made, only where the system has the call (API 33).
+    const QStringList created = shell.reached(activity + "->onCreate(Landroid/os/Bundle;)V");
+    const auto at = [&](const QString& text) {
+        for (qsizetype i = 0; i < created.size(); ++i)
+            if (created[i].contains(text))
+                return i;
+        return qsizetype{-1};
+    };
+    const qsizetype registered = at("OnBackInvokedDispatcher;->registerOnBackInvokedCallback(");
+    const qsizetype made = at(callbacks[0] + "-><init>(");
+    const qsizetype version = at("Landroid/os/Build$VERSION;->SDK_INT:I");
+    const qsizetype level = at(", 0x21");
+    const qsizetype check = at("if-lt ");
+    ASSERT_GE(registered, 0);
+    EXPECT_TRUE(made >= 0 && made < registered);
+    EXPECT_TRUE(version >= 0 && version < level && level < check && check < registered)
+        << created.join('\n').toStdString();
+    EXPECT_TRUE(created[check].contains(created[version].section(' ', 1, 1).remove(',')));
 }
 
 // The checker itself must see the faults it is there for.

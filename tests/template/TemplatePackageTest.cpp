@@ -110,7 +110,7 @@ TEST_F(TemplatePackageTest, PhoneSeesNameVersionLabelAndActivity) {
     const QByteArray badging = Badging(apk());
     for (const char* line :
          {"package: name='com.kitzo.finddifference.template' versionCode='1' versionName='1.0'",
-          "sdkVersion:'21'", "targetSdkVersion:'29'", "application-label:'Find the Differences'",
+          "sdkVersion:'21'", "targetSdkVersion:'36'", "application-label:'Find the Differences'",
           "application-icon-160:'res/drawable/icon.png'",
           "launchable-activity: name='com.kitzo.finddifference.GameActivity'  label='Find the "
           "Differences!'"})

@@ -68,8 +68,8 @@ TEST_F(SigningTest, SignedAlignedPackagePassesAndroidsChecks) {
     ASSERT_TRUE(QFile::exists(dest));
 
     const test::ProgramRun align =
-        RunProgram(QStringLiteral("zipalign"),
-                   {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("4"), dest});
+        RunProgram(QStringLiteral("zipalign"), {QStringLiteral("-c"), QStringLiteral("-v"),
+                                                QStringLiteral("-p"), QStringLiteral("4"), dest});
     EXPECT_EQ(align.exitCode, 0) << align.output.toStdString();
     EXPECT_TRUE(align.output.contains(QStringLiteral("assets/sub/b.bin (OK)")))
         << align.output.toStdString();
@@ -81,11 +81,35 @@ TEST_F(SigningTest, SignedAlignedPackagePassesAndroidsChecks) {
     EXPECT_TRUE(jar.output.contains(QStringLiteral("Digest algorithm: SHA-256")));
     EXPECT_TRUE(jar.output.contains(QStringLiteral("Signature algorithm: SHA256withRSA")));
 
-    const test::ProgramRun apksigner = RunProgram(
-        QStringLiteral("apksigner"), {QStringLiteral("verify"), QStringLiteral("-v"), dest});
+    const test::ProgramRun apksigner =
+        RunProgram(QStringLiteral("apksigner"),
+                   {QStringLiteral("verify"), QStringLiteral("-v"),
+                    QStringLiteral("--min-sdk-version"), QStringLiteral("21"), dest});
     EXPECT_EQ(apksigner.exitCode, 0) << apksigner.output.toStdString();
-    EXPECT_TRUE(
-        apksigner.output.contains(QStringLiteral("Verified using v1 scheme (JAR signing): true")));
+    for (const char* scheme : {"v1 scheme (JAR signing)", "v2 scheme (APK Signature Scheme v2)",
+                               "v3 scheme (APK Signature Scheme v3)"})
+        EXPECT_TRUE(apksigner.output.contains(
+            QStringLiteral("Verified using %1: true").arg(QLatin1String(scheme))))
+            << scheme << "\n"
+            << apksigner.output.toStdString();
+    // Nothing of the work is left beside the package.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// An App Bundle carries the JAR signature alone, which Play takes as the upload key's.
+TEST_F(SigningTest, BundleGetsAJarSignature) {
+    const QString bundle = folder + QStringLiteral("work.aab");
+    QFile::copy(apk, bundle);
+    dest = folder + QStringLiteral("out folder/My game.aab");
+    TJarSigner().signBundleFile(*store, kPassword, QStringLiteral("signer"), kPassword, bundle,
+                                dest);
+    EXPECT_FALSE(QFile::exists(bundle));
+    const test::ProgramRun jar = RunProgram(
+        QStringLiteral("jarsigner"), {QStringLiteral("-verify"), QStringLiteral("-verbose"), dest});
+    EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
+    EXPECT_TRUE(jar.output.contains(QStringLiteral("jar verified."))) << jar.output.toStdString();
+    const QByteArray signedBundle = ReadBytes(dest);
+    EXPECT_FALSE(signedBundle.contains("APK Sig Block 42"));
 }
 
 TEST_F(SigningTest, AnOlderDestinationIsReplaced) {
@@ -130,8 +154,17 @@ TEST_F(SigningTest, PasswordsStayOffTheCommandLineAndDashedNamesAreValues) {
     EXPECT_TRUE(output.contains(QStringLiteral("no key of that alias"))) << output.toStdString();
 }
 
-TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
+TEST_F(SigningTest, UnwritableDestinationLeavesNoPackage) {
     dest = folder + QStringLiteral("no such folder/My game.apk");
+    const QString message = SignFailure();
+    EXPECT_TRUE(message.startsWith(LangText(210, dest, QString()).section(QLatin1Char('\n'), 0, 0)))
+        << message.toStdString();
+    EXPECT_FALSE(QFile::exists(dest));
+    EXPECT_TRUE(QFile::exists(apk));
+}
+
+TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
+    test::WriteBytes(apk, "not an archive");
     const QString message = SignFailure();
     EXPECT_TRUE(message.startsWith(LangText(102, apk, QString()).section(QLatin1Char('\n'), 0, 0)))
         << message.toStdString();
@@ -207,7 +240,7 @@ TEST_F(OutputMarkTest, OutputMarksDecide) {
             EXPECT_TRUE(
                 error.message().contains(QString::fromUtf8(c.signingFails ? c.signer : c.aligner)));
             EXPECT_TRUE(QFile::exists(apk));
-            EXPECT_EQ(QFile::exists(dest), !c.signingFails);
+            EXPECT_FALSE(QFile::exists(dest));
         }
     }
 }

@@ -15,7 +15,7 @@ namespace {
 const char* const kTestManifest = R"(<?xml version="1.0" encoding="utf-8"?>
 <manifest xmlns:android="http://schemas.android.com/apk/res/android"
     package="com.example.placeholder" android:versionCode="1" android:versionName="0.0.0">
-    <uses-sdk android:minSdkVersion="21" android:targetSdkVersion="29" />
+    <uses-sdk android:minSdkVersion="21" android:targetSdkVersion="36" />
     <application android:label="Placeholder app name">
         <activity android:name=".Main" android:label="Placeholder app name">
             <meta-data android:name="ads" android:value="publisher-placeholder" />

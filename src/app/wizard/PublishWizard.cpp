@@ -56,12 +56,14 @@ enum Entry {
     KeyToolFailed = 103,
     BuildingPackage = 161,
     StoreNotCreated = 162,
+    FormatHint = 214,
+    AdsUnavailable = 215,
+    KeepKeyStore = 216,
     PublishAnyway = 266,
 };
 
 const QString DefaultPackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
 const QString DefaultKeyStoreName = QStringLiteral("default.key");
-const QString NewKeyPassword = QStringLiteral("808642");
 const QString NewKeyCreator = QStringLiteral("kitzo");
 
 // What the key tool prints when the Java runtime cannot run the tools at all.
@@ -358,9 +360,27 @@ QWidget* TfrmPublish::createCreateAndSignPage() {
     udVersionCode = named(new QSpinBox(page), "udVersionCode");
     udVersionCode->setRange(1, MaxVersionCode);
     edtVersionName = edit(page, "edtVersionName");
+    auto* formats = named(new QWidget(page), "pnlFormat");
+    rbFormatBundle =
+        named(new QRadioButton(QStringLiteral("Google &Play (App Bundle, .aab)"), formats),
+              "rbFormatBundle");
+    rbFormatApk =
+        named(new QRadioButton(QStringLiteral("&Install directly (.apk)"), formats), "rbFormatApk");
+    rbFormatApk->setChecked(true);
+    auto* formatRow = new QHBoxLayout(formats);
+    formatRow->setContentsMargins(0, 0, 0, 0);
+    formatRow->addWidget(rbFormatBundle);
+    formatRow->addWidget(rbFormatApk);
+    formatRow->addStretch(1);
+    lblFormatHint = label(page, "lblFormatHint", LangText(FormatHint));
+    lblFormatHint->setWordWrap(true);
+    // Ads from an ad network need its code in the game, which the game does not carry.
     chkEmbedAd =
         named(new QCheckBox(QStringLiteral("&Embedding ads in application"), page), "chkEmbedAd");
-    chkEmbedAd->setChecked(true);
+    chkEmbedAd->setChecked(false);
+    chkEmbedAd->setEnabled(false);
+    lblAdsHint = label(page, "lblAdsHint", LangText(AdsUnavailable));
+    lblAdsHint->setWordWrap(true);
 
     grpAdCompany = named(new QGroupBox(page), "grpAdCompany");
     rbAdmob = named(new QRadioButton(QStringLiteral("Admob"), grpAdCompany), "rbAdmob");
@@ -383,7 +403,9 @@ QWidget* TfrmPublish::createCreateAndSignPage() {
              tipIcon(page, "imgAppNameTip",
                      {QStringLiteral("Application name "), QStringLiteral("shown in android "),
                       QStringLiteral("system.")}));
-    rows.add("lblDestPath", QStringLiteral("&Destination APK file:"), edtDestPath, btnBrowse);
+    rows.add("lblFormat", QStringLiteral("Format:"), formats);
+    rows.addWide(lblFormatHint, 1, 2);
+    rows.add("lblDestPath", QStringLiteral("&Destination file:"), edtDestPath, btnBrowse);
     rows.add("lblPackagePrefix", QStringLiteral("Package prefix:"), edtPackagePrefix,
              tipIcon(page, "imgPackagePrefixTip",
                      {QStringLiteral("Package prefix and "), QStringLiteral("package name is the "),
@@ -398,7 +420,9 @@ QWidget* TfrmPublish::createCreateAndSignPage() {
     rows.add("lblVersionCode", QStringLiteral("Version code:"), udVersionCode);
     rows.add("lblVersionName", QStringLiteral("Version name:"), edtVersionName);
     rows.addWide(chkEmbedAd, 0, 3);
+    rows.addWide(lblAdsHint, 0, 3);
     rows.addWide(grpAdCompany, 0, 3);
+    grpAdCompany->setEnabled(false);
     rows.finish();
     return page;
 }
@@ -407,6 +431,9 @@ QWidget* TfrmPublish::createSignResultPage() {
     auto* page = named(new QWidget, "SignResult");
     lblSuccess = boldLabel(page, "lblSuccess", {});
     lblSuccess->setWordWrap(true);
+    lblKeyStoreNote = label(page, "lblKeyStoreNote", {});
+    lblKeyStoreNote->setWordWrap(true);
+    lblKeyStoreNote->hide();
     lblOpenFolder = link(page, "lblOpenFolder", QStringLiteral("Open folder"));
     lblOpenMarket =
         link(page, "lblOpenMarket", QStringLiteral("How to publish android application."));
@@ -418,6 +445,7 @@ QWidget* TfrmPublish::createSignResultPage() {
     layout->setVerticalSpacing(12);
     layout->addWidget(picture(page, PathStatePicture(true)), 0, 0);
     layout->addWidget(lblSuccess, 0, 1);
+    layout->addWidget(lblKeyStoreNote, 4, 1);
     const QPixmap folder = style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(20);
     layout->addWidget(picture(page, folder), 1, 0);
     layout->addWidget(lblOpenFolder, 1, 1);
@@ -426,7 +454,7 @@ QWidget* TfrmPublish::createSignResultPage() {
     layout->addWidget(picture(page, InformationPicture(folder.height())), 3, 0);
     layout->addWidget(lblTestSuggest, 3, 1);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(4, 1);
+    layout->setRowStretch(5, 1);
     return page;
 }
 
@@ -455,6 +483,7 @@ void TfrmPublish::connectHandlers() {
     connect(chkEmbedAd, &QCheckBox::toggled, this, update);
     connect(rbAdmob, &QRadioButton::toggled, this, update);
     connect(rbUseExistsStore, &QRadioButton::toggled, this, [this] { rbStoreChoiceClick(); });
+    connect(rbFormatBundle, &QRadioButton::toggled, this, [this] { formatChanged(); });
 
     // The new key store's fields go straight to the key tool.
     const auto toKeyTool = [this](QLineEdit* field, void (TKeyTool::*setter)(const QString&)) {
@@ -572,18 +601,15 @@ void TfrmPublish::loadSettings() {
     }
     edtPackagePrefix->setText(user.PackagePrefix.isEmpty() ? DefaultPackagePrefix
                                                            : user.PackagePrefix);
+    // The format chosen last is remembered as the extension of the last package file.
+    const TPackageFormat format = FormatOfPath(user.apkPath);
+    (format == TPackageFormat::Bundle ? rbFormatBundle : rbFormatApk)->setChecked(true);
     edtDestPath->setText(destFolder + MakeValidFileName(user.ApplicationName) +
-                         QStringLiteral(".apk"));
+                         FormatExtension(format));
     edtMagazineName->setText(user.ApplicationName);
     edtPackageName->setText(user.packageName);
     udVersionCode->setValue(user.VersionCode);
     edtVersionName->setText(user.VersionName);
-    if (user.applicationType == 0) {
-        chkEmbedAd->setChecked(false);
-    } else if (user.applicationType == 1) {
-        chkEmbedAd->setChecked(true);
-        rbAdmob->setChecked(true);
-    }
     edtAdmobPublish->setText(user.admobPublishId);
     if (location.isEmpty())
         rbCreateNewStore->setChecked(true);
@@ -591,6 +617,7 @@ void TfrmPublish::loadSettings() {
         // Advertising nobody can see or fill in is not embedded.
         chkEmbedAd->setChecked(false);
         chkEmbedAd->hide();
+        lblAdsHint->hide();
         grpAdCompany->hide();
     }
     UpdateButtons();
@@ -629,7 +656,6 @@ void TfrmPublish::UpdateButtons() {
     btnNext->setEnabled(allowed.next);
     btnFinish->setEnabled(allowed.finish);
     btnCancel->setEnabled(allowed.cancel);
-    rbAdmob->setEnabled(chkEmbedAd->isChecked());
     if (chkEmbedAd->isChecked()) {
         UpdateAdControls();
     } else {
@@ -750,8 +776,9 @@ void TfrmPublish::prepareNewKey() {
     showPage(TWizardPage::NewKey);
     edtNewLocation->setText(folder + DefaultKeyStoreName);
     chkShowPswd->setChecked(true);
-    edtNewPassword->setText(NewKeyPassword);
-    edtNewConfirm->setText(NewKeyPassword);
+    // No well-known default: the user chooses the password of the upload key's store.
+    edtNewPassword->clear();
+    edtNewConfirm->clear();
     edtCN->setText(NewKeyCreator);
 }
 
@@ -780,10 +807,11 @@ void TfrmPublish::createKeyStore() {
               fKeytool.KeyPassword());
     UserSettings().keyStorePath = location;
     UserSettings().newKeyStorePath = location;
+    fCreatedStore = true;
 }
 
 void TfrmPublish::publishApplication() {
-    const QString dest = edtDestPath->text();
+    const QString dest = PathWithFormat(edtDestPath->text(), chosenFormat());
     if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(ReplaceDestination, dest),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -814,6 +842,8 @@ void TfrmPublish::publishApplication() {
     info.packageName = user.packageName;
     info.versionCode = user.VersionCode;
     info.versionName = user.VersionName;
+    info.format = chosenFormat();
+    info.aapt2 = FindAapt2(user.androidSdk);
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
     ShowProgress(LangText(BuildingPackage));
@@ -821,6 +851,8 @@ void TfrmPublish::publishApplication() {
     showPage(TWizardPage::SignResult);
     lblSuccess->setText(LangText(PackageBuilt, ExtractFileName(dest)));
     lblOpenFolder->setText(LangText(OpenFolderText, folderOf(dest)));
+    lblKeyStoreNote->setText(LangText(KeepKeyStore, fStoreName));
+    lblKeyStoreNote->setVisible(fCreatedStore);
 }
 
 void TfrmPublish::AcceptKey(const QString& store, const QString& storePassword,
@@ -868,7 +900,19 @@ void TfrmPublish::edtMagazineNameChange() {
     UpdateButtons();
     if (btnNext->isEnabled())
         edtDestPath->setText(folderOf(edtDestPath->text()) +
-                             MakeValidFileName(edtMagazineName->text()) + QStringLiteral(".apk"));
+                             MakeValidFileName(edtMagazineName->text()) +
+                             FormatExtension(chosenFormat()));
+}
+
+TPackageFormat TfrmPublish::chosenFormat() const {
+    return rbFormatBundle->isChecked() ? TPackageFormat::Bundle : TPackageFormat::Apk;
+}
+
+// The destination follows the format: its extension changes with it.
+void TfrmPublish::formatChanged() {
+    const QString dest = edtDestPath->text();
+    if (!dest.isEmpty())
+        edtDestPath->setText(PathWithFormat(dest, chosenFormat()));
 }
 
 void TfrmPublish::rbStoreChoiceClick() {
@@ -899,9 +943,12 @@ void TfrmPublish::btnSelNewLocationClick() {
 }
 
 void TfrmPublish::btnBrowseClick() {
+    const bool bundle = chosenFormat() == TPackageFormat::Bundle;
     const QString chosen =
         Prompter().saveFileName(this, {}, edtDestPath->text(),
-                                QStringLiteral("Android app file(*.apk)"), QStringLiteral("apk"));
+                                bundle ? QStringLiteral("Android App Bundle(*.aab)")
+                                       : QStringLiteral("Android app file(*.apk)"),
+                                FormatExtension(chosenFormat()).mid(1));
     if (!chosen.isEmpty())
         edtDestPath->setText(chosen);
 }

@@ -96,6 +96,8 @@ private:
     void btnSelLocationClick();
     void btnSelNewLocationClick();
     void btnBrowseClick();
+    TPackageFormat chosenFormat() const;
+    void formatChanged();
 
     TKeyTool fKeytool;
     QString fStoreName;
@@ -106,6 +108,7 @@ private:
     bool FadAds = true;
     bool fBusy = false;
     bool fOpened = false;
+    bool fCreatedStore = false;
 
     QStackedWidget* pgcWizard = nullptr;
     QLabel* imgError = nullptr;
@@ -148,13 +151,18 @@ private:
     QLineEdit* edtPackageName = nullptr;
     QSpinBox* udVersionCode = nullptr;
     QLineEdit* edtVersionName = nullptr;
+    QRadioButton* rbFormatBundle = nullptr;
+    QRadioButton* rbFormatApk = nullptr;
+    QLabel* lblFormatHint = nullptr;
     QCheckBox* chkEmbedAd = nullptr;
+    QLabel* lblAdsHint = nullptr;
     QGroupBox* grpAdCompany = nullptr;
     QRadioButton* rbAdmob = nullptr;
     QLabel* lblAdmobPublish = nullptr;
     QLineEdit* edtAdmobPublish = nullptr;
     // SignResult
     QLabel* lblSuccess = nullptr;
+    QLabel* lblKeyStoreNote = nullptr;
     QPushButton* lblOpenFolder = nullptr;
     QPushButton* lblOpenMarket = nullptr;
     QPushButton* lblTestSuggest = nullptr;

@@ -64,8 +64,10 @@ bool addTree(zip_t* archive, const QDir& root) {
                 return false;
             continue;
         }
-        const bool store =
-            name.startsWith(QLatin1String("assets/")) || isCompressedKind(entry.fileName());
+        // Android 11 and later map the resource table straight from the package.
+        const bool store = name.startsWith(QLatin1String("assets/")) ||
+                           name == QLatin1String("resources.arsc") ||
+                           isCompressedKind(entry.fileName());
         if (!addFile(archive, entry.filePath(), name, store))
             return false;
     }

@@ -80,14 +80,7 @@ void TPublish::BuildPackage(const QString& privateFolder, const QString& publish
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(115));
     ReportProgress(LangText(109));
-    // The archive lies beside the content, never in it: no file of the content can stand in
-    // its way, whatever the package is called.
-    const QString archive = privateFolder + QStringLiteral("package.apk");
-    if (!PackFolder(fWorkFolder, archive))
-        throw Error(LangText(54));
-    ReportProgress(LangText(110, fPublishInfo.storeFile));
-    ReportProgress(LangText(111));
-    SignPackage(archive);
+    PackAndSign(privateFolder);
 }
 
 QString TPublish::PrepareManifest(const QString& templateFolder,
@@ -139,10 +132,27 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
         throw Error(output);
 }
 
-void TPublish::SignPackage(const QString& archivePath) const {
-    TJarSigner().signApkFile(fPublishInfo.storeFile, fPublishInfo.storePassword,
-                             fPublishInfo.keyName, fPublishInfo.keyPassword, archivePath,
-                             fPublishInfo.destPath);
+// A package is packed, aligned, then signed (the v2 and v3 signatures cover the whole file);
+// a bundle is written from the finished package and signed as a JAR.
+void TPublish::PackAndSign(const QString& privateFolder) const {
+    const TPublishInfo& info = fPublishInfo;
+    const TJarSigner signer;
+    if (info.format == TPackageFormat::Bundle) {
+        const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
+        ReportProgress(LangText(110, info.storeFile));
+        signer.signBundleFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword,
+                              bundle, info.destPath);
+        return;
+    }
+    // The archive lies beside the content, never in it: no file of the content can stand in
+    // its way, whatever the package is called.
+    const QString archive = privateFolder + QStringLiteral("package.apk");
+    if (!PackFolder(fWorkFolder, archive))
+        throw Error(LangText(54));
+    ReportProgress(LangText(111));
+    ReportProgress(LangText(110, info.storeFile));
+    signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
+                       info.destPath);
 }
 
 bool TPublish::ConvertPicture(const QString& source, const QString& dest) {

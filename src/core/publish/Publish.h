@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DifferenceInfo.h"
+#include "publish/AppBundle.h"
 #include "publish/AppResource.h"
 
 #include <QString>
@@ -11,8 +12,8 @@
 
 namespace quarmel {
 
-// What one publish makes: key store and key, the application's name and package, version
-// and destination.
+// What one publish makes: key store and key, the application's name and package, version,
+// destination and format (with the aapt2 a bundle is converted with).
 struct TPublishInfo {
     QString storeFile;
     QString storePassword;
@@ -26,6 +27,8 @@ struct TPublishInfo {
     QString versionName = QStringLiteral("1.0");
     // Leaves the private work folder behind for inspection, named in a failure's message.
     bool keepWorkFolder = false;
+    TPackageFormat format = TPackageFormat::Apk;
+    QString aapt2 = {}; // converts the manifest and table of a bundle
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
@@ -81,7 +84,7 @@ private:
     QString PrepareManifest(const QString& templateFolder, const QString& privateFolder) const;
     void UpdateManifest(const QString& templateFolder, const QString& privateFolder,
                         const QString& publishId) const;
-    void SignPackage(const QString& archivePath) const;
+    void PackAndSign(const QString& privateFolder) const;
     void ReportProgress(const QString& text) const;
 
     TPublishInfo fPublishInfo;

@@ -8,8 +8,37 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace quarmel {
+
+namespace {
+
+void requireFile(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("File \"%1\" not exists.").arg(path));
+}
+
+// Copies the finished package over dest in one step: dest is either the old file or the
+// whole new one. Raises Error (entry 210) when it cannot.
+void deliver(const QString& finished, const QString& dest) {
+    QFile input(finished);
+    QSaveFile output(dest);
+    bool written = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly);
+    while (written && !input.atEnd()) {
+        const QByteArray chunk = input.read(1 << 20);
+        written = input.error() == QFileDevice::NoError && output.write(chunk) == chunk.size();
+    }
+    if (!written || !output.commit())
+        throw Error(LangText(210, dest, output.errorString()));
+}
+
+// A file beside path whose name ends as the signer expects of the package's kind.
+QString besideAs(const QString& path, const QString& name) {
+    return QFileInfo(path).absolutePath() + u'/' + name;
+}
+
+} // namespace
 
 TJarSigner::TJarSigner()
     : fToolPath(ToolFolder()) {}
@@ -27,27 +56,49 @@ QString TJarSigner::AlignCommand(const QString& apkFile, const QString& destApk)
            QuoteArgument(apkFile) + QLatin1Char(' ') + QuoteArgument(destApk);
 }
 
-void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassword,
+void TJarSigner::signInPlace(const QString& storeFile, const QString& storePassword,
                              const QString& keyName, const QString& keyPassword,
-                             const QString& apkFile, const QString& destApk) const {
-    if (!QFileInfo(apkFile).isFile()) {
-        throw Error(QStringLiteral("File \"%1\" not exists.").arg(apkFile));
-    }
+                             const QString& packageFile) const {
     int signExit = -1;
     const QString signOutput =
         RunCommand(JavaToolCommand(QStringLiteral("JarSigner.jar"),
-                                   SignArguments(storeFile, keyName, apkFile)),
+                                   SignArguments(storeFile, keyName, packageFile)),
                    fToolPath, &signExit,
                    ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
                                     {QStringLiteral("-keypass"), keyPassword}}));
-    if (signExit != 0 || HasSignerFailure(signOutput)) {
+    if (signExit != 0 || HasSignerFailure(signOutput))
         throw Error(signOutput);
-    }
-    const QString alignOutput = RunCommand(AlignCommand(apkFile, destApk), fToolPath);
+}
+
+void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassword,
+                             const QString& keyName, const QString& keyPassword,
+                             const QString& apkFile, const QString& destApk) const {
+    requireFile(apkFile);
+    // The signature covers the whole file, so the package is aligned first.
+    const QString aligned = besideAs(apkFile, QStringLiteral("aligned-signed.apk"));
+    const QString alignOutput = RunCommand(AlignCommand(apkFile, aligned), fToolPath);
     if (!HasAlignerSuccess(alignOutput)) {
+        QFile::remove(aligned);
         throw Error(LangText(102, apkFile, alignOutput));
     }
+    try {
+        signInPlace(storeFile, storePassword, keyName, keyPassword, aligned);
+        deliver(aligned, destApk);
+    } catch (const Error&) {
+        QFile::remove(aligned);
+        throw;
+    }
+    QFile::remove(aligned);
     QFile::remove(apkFile);
+}
+
+void TJarSigner::signBundleFile(const QString& storeFile, const QString& storePassword,
+                                const QString& keyName, const QString& keyPassword,
+                                const QString& bundleFile, const QString& destBundle) const {
+    requireFile(bundleFile);
+    signInPlace(storeFile, storePassword, keyName, keyPassword, bundleFile);
+    deliver(bundleFile, destBundle);
+    QFile::remove(bundleFile);
 }
 
 } // namespace quarmel

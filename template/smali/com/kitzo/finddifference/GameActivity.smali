@@ -52,6 +52,25 @@
     invoke-virtual {p0, v0}, Lcom/kitzo/finddifference/GameActivity;->setContentView(Landroid/view/View;)V
     const-string v1, "https://game.local/assets/index.html"
     invoke-virtual {v0, v1}, Landroid/webkit/WebView;->loadUrl(Ljava/lang/String;)V
+    invoke-direct {p0}, Lcom/kitzo/finddifference/GameActivity;->registerBackCallback()V
+    return-void
+.end method
+
+# From Android 13 (API 33) the back gesture goes to a registered callback; older phones call
+# onBackPressed.
+.method private registerBackCallback()V
+    .locals 3
+    sget v0, Landroid/os/Build$VERSION;->SDK_INT:I
+    const/16 v1, 0x21
+    if-lt v0, v1, :old_phone
+    invoke-virtual {p0}, Lcom/kitzo/finddifference/GameActivity;->getOnBackInvokedDispatcher()Landroid/window/OnBackInvokedDispatcher;
+    move-result-object v0
+    # PRIORITY_DEFAULT
+    const/4 v1, 0x0
+    new-instance v2, Lcom/kitzo/finddifference/GameBackCallback;
+    invoke-direct {v2, p0}, Lcom/kitzo/finddifference/GameBackCallback;-><init>(Lcom/kitzo/finddifference/GameActivity;)V
+    invoke-interface {v0, v1, v2}, Landroid/window/OnBackInvokedDispatcher;->registerOnBackInvokedCallback(ILandroid/window/OnBackInvokedCallback;)V
+    :old_phone
     return-void
 .end method
 
@@ -66,11 +85,18 @@
     return-void
 .end method
 
-# The back key asks the page, which shows its exit question.
-.method public onBackPressed()V
+# The back key asks the page, which shows its exit question: never closes the game at once.
+.method public askPageBack()V
     .locals 1
     const-string v0, "window.quarmelBack&&quarmelBack()"
     invoke-direct {p0, v0}, Lcom/kitzo/finddifference/GameActivity;->callPage(Ljava/lang/String;)V
+    return-void
+.end method
+
+# Phones before Android 13.
+.method public onBackPressed()V
+    .locals 0
+    invoke-virtual {p0}, Lcom/kitzo/finddifference/GameActivity;->askPageBack()V
     return-void
 .end method
 

@@ -1,7 +1,8 @@
 # Serves the game page and its files from the package file itself, under the address
 # https://game.local/: /assets/... are the game's files and sounds, /res/... the pictures.
 # The pictures are read straight from the package, so the page sees exactly the files that
-# were put into res/drawable-mdpi/ and res/drawable/ when the game was made.
+# were put into res/drawable-mdpi/ and res/drawable/ when the game was made (or, in a game
+# made from an App Bundle, into assets/res/).
 .class public Lcom/kitzo/finddifference/GamePageClient;
 .super Landroid/webkit/WebViewClient;
 .source "GamePageClient.smali"
@@ -50,7 +51,18 @@
     move-result-object v1
     invoke-virtual {v0, v1}, Ljava/util/zip/ZipFile;->getEntry(Ljava/lang/String;)Ljava/util/zip/ZipEntry;
     move-result-object v1
+    if-nez v1, :found
+    # A game installed from an App Bundle carries the pictures of res/ under assets/res/.
+    new-instance v1, Ljava/lang/StringBuilder;
+    const-string v2, "assets"
+    invoke-direct {v1, v2}, Ljava/lang/StringBuilder;-><init>(Ljava/lang/String;)V
+    invoke-virtual {v1, p1}, Ljava/lang/StringBuilder;->append(Ljava/lang/String;)Ljava/lang/StringBuilder;
+    invoke-virtual {v1}, Ljava/lang/StringBuilder;->toString()Ljava/lang/String;
+    move-result-object v1
+    invoke-virtual {v0, v1}, Ljava/util/zip/ZipFile;->getEntry(Ljava/lang/String;)Ljava/util/zip/ZipEntry;
+    move-result-object v1
     if-eqz v1, :none
+    :found
     :try_start_read
     invoke-virtual {v0, v1}, Ljava/util/zip/ZipFile;->getInputStream(Ljava/util/zip/ZipEntry;)Ljava/io/InputStream;
     move-result-object v2
