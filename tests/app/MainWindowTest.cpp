@@ -2,6 +2,7 @@
 
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
 #include "editor/PictureView.h"
@@ -11,12 +12,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quarmel;
@@ -279,6 +283,9 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
         {"actNewProject", QMessageBox::Cancel, false},
         {"actNewProject", QMessageBox::No, true},
         {"actLoadProject", QMessageBox::Cancel, false},
+        {"actLoadProject", QMessageBox::No, false},  // then the file dialog is cancelled
+        {"actNewProject", QMessageBox::Yes, false},  // then the save dialog is cancelled
+        {"actLoadProject", QMessageBox::Yes, false}, // likewise
     };
     for (const auto& c : cases) {
         addPair("Pending");
@@ -288,21 +295,63 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
         ASSERT_EQ(fPrompter->asked().size(), 1) << c.command;
         EXPECT_TRUE(fPrompter->asked().first().contains("New game")) << c.command;
         EXPECT_EQ(fWindow.pairList()->count() == 0, c.replaced) << c.command;
+        // Changes still in the window are still unsaved.
+        EXPECT_EQ(fWindow.isChanged(), !c.replaced) << c.command << c.answer;
         fWindow.pairList()->clear();
     }
 }
 
-TEST_F(MainWindow, ClosingAsksAndSavesTheSettings) {
-    addPair("Pending");
-    fPrompter->buttons = {QMessageBox::Cancel};
-    EXPECT_FALSE(fWindow.close());
-    EXPECT_TRUE(fWindow.isVisible());
+// Closing the window and File > Exit are the same: the unsaved-changes question, then the
+// settings file written.
+TEST_F(MainWindow, ClosingAndExitAskAndSaveTheSettings) {
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"close", [this] { fWindow.close(); }},
+        {"Exit", [this] { fWindow.action("actExit")->trigger(); }}};
+    for (const auto& [how, close] : closers) {
+        SCOPED_TRACE(how);
+        fWindow.show();
+        addPair("Pending");
+        fPrompter->messages.clear();
+        fPrompter->buttons = {QMessageBox::Cancel};
+        close();
+        EXPECT_TRUE(fWindow.isVisible());
+        EXPECT_EQ(fPrompter->asked().size(), 1);
 
-    // Yes, then a cancelled save dialog: the window closes without saving the project.
+        // Yes, then a cancelled save dialog: the window stays, with the changes.
+        fPrompter->buttons = {QMessageBox::Yes};
+        close();
+        EXPECT_TRUE(fWindow.isVisible());
+        EXPECT_TRUE(fWindow.isChanged());
+
+        QFile::remove(UserSettings().fileName());
+        UserSettings().totalTime = 77;
+        fPrompter->buttons = {QMessageBox::Yes};
+        fPrompter->files = {path(QString(how) + ".xml")};
+        close();
+        EXPECT_FALSE(fWindow.isVisible());
+        EXPECT_EQ(ReadProjectFile(path(QString(how) + ".xml")).pairs.size(), 1u);
+        TUser saved(path("UserConfig"));
+        saved.LoadConfigs();
+        EXPECT_EQ(saved.totalTime, 77);
+        fWindow.action("actNewProject")->trigger(); // a new project for the next round
+    }
+}
+
+// Config's OK writes the settings file at once (Cancel writes nothing), readable by its
+// owner only.
+TEST_F(MainWindow, ConfigOkSavesTheSettingsFile) {
     QFile::remove(UserSettings().fileName());
-    fPrompter->buttons = {QMessageBox::Yes};
-    EXPECT_TRUE(fWindow.close());
-    EXPECT_TRUE(QFile::exists(UserSettings().fileName()));
+    WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.reject(); });
+    fWindow.action("actInterface")->trigger();
+    EXPECT_FALSE(QFile::exists(UserSettings().fileName()));
+
+    WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.accept(); });
+    fWindow.action("actInterface")->trigger();
+    ASSERT_TRUE(QFile::exists(UserSettings().fileName()));
+    TUser saved(path("UserConfig"));
+    saved.LoadConfigs();
+    EXPECT_EQ(saved.packageName, UserSettings().packageName);
+    EXPECT_FALSE(QFileInfo(UserSettings().fileName()).permission(QFileDevice::ReadOther));
 }
 
 TEST_F(MainWindow, BothHalvesKeepEqualWidths) {
@@ -394,4 +443,128 @@ TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
     fPrompter->buttons = {QMessageBox::No};
     fWindow.action("actNewProject")->trigger();
     EXPECT_FALSE(undo->isEnabled());
+}
+
+// The demo lies in the program folder, which is never written: Save goes to Save as, starting
+// in the user's projects folder, and renaming leaves the demo's file alone.
+TEST_F(MainWindow, TheDemoIsSavedAsAProjectOfTheUser) {
+    emit fWindow.findChild<QLabel*>("lnkOpenDemo")->linkActivated("#");
+    const QString demoFile = fWindow.projectPath();
+    const QByteArray original = quarmel::test::readFile(demoFile);
+    ASSERT_FALSE(original.isEmpty());
+
+    fPrompter->names = {"Renamed demo"};
+    fWindow.action("actRenameProject")->trigger();
+    addPair("Mine");
+    fPrompter->files = {path("mydemo.xml")};
+    fWindow.action("actSaveProject")->trigger();
+    ASSERT_EQ(fPrompter->fileStarts.size(), 1);
+    EXPECT_EQ(fPrompter->fileStarts.first(), GetProjectsFolder() + "demo");
+    EXPECT_EQ(quarmel::test::readFile(demoFile), original);
+    EXPECT_EQ(fWindow.projectPath(), path("mydemo.xml"));
+    EXPECT_EQ(ReadProjectFile(path("mydemo.xml")).settings.ApplicationName, "Renamed demo");
+    EXPECT_FALSE(fWindow.isChanged());
+}
+
+// The projects folder exists from the start, and Load and Save as open in it.
+TEST_F(MainWindow, TheProjectsFolderIsMadeAndOpenedFirst) {
+    QDir(GetProjectsFolder()).removeRecursively();
+    const TfrmMain another;
+    EXPECT_TRUE(QFileInfo(GetProjectsFolder()).isDir());
+    fWindow.action("actLoadProject")->trigger();
+    addPair("Room");
+    fWindow.action("actSaveProjectAs")->trigger();
+    EXPECT_EQ(fPrompter->fileStarts,
+              (QStringList{GetProjectsFolder(), GetProjectsFolder() + "New game"}));
+}
+
+// Both picture dialogs start in the folder of the last picture chosen, on either side.
+TEST_F(MainWindow, PictureDialogsStartWhereTheLastPictureWasChosen) {
+    addPair("Room");
+    QDir().mkpath(path("a"));
+    QDir().mkpath(path("b"));
+    fPrompter->files = {picture("a/left.png"), {}, picture("b/right.png"), {}};
+    fWindow.action("actSetLeftImage")->trigger();
+    fWindow.action("actSetRightImage")->trigger(); // cancelled
+    fWindow.action("actSetRightImage")->trigger();
+    fWindow.action("actSetLeftImage")->trigger(); // cancelled
+    EXPECT_EQ(fPrompter->fileStarts.mid(1), (QStringList{path("a/"), path("a/"), path("b/")}));
+    EXPECT_EQ(fWindow.selectedPair()->image2, path("b/right.png"));
+}
+
+// Every drag of a mark is a step of its own, however often the same mark is dragged.
+TEST_F(MainWindow, EachDragOfAMarkIsOneStep) {
+    addPair("Room");
+    setPictures();
+    drawBox(true, {10, 10}, {50, 40});
+    drag(fWindow.leftView(), {20, 20}, {20, 20}); // select it
+    const std::vector<Rect> steps[] = {{{10, 10, 50, 40}},
+                                       {{20, 15, 60, 45}},
+                                       {{20, 15, 70, 55}},
+                                       {{15, 15, 65, 55}},
+                                       {{15, 15, 70, 65}}};
+    drag(fWindow.leftView(), {20, 20}, {30, 25});  // move
+    drag(fWindow.leftView(), {60, 45}, {70, 55});  // resize by the bottom-right grip
+    drag(fWindow.rightView(), {30, 30}, {25, 30}); // move on the other side
+    drag(fWindow.leftView(), {65, 55}, {70, 65});  // resize again
+    expectMarks(steps[4]);
+    for (int step = 3; step >= 0; --step) {
+        fWindow.action("actUndo")->trigger();
+        expectMarks(steps[step]);
+    }
+    fWindow.action("actRedo")->trigger();
+    fWindow.action("actRedo")->trigger();
+    expectMarks(steps[2]);
+}
+
+// Undo and redo leave the views where the change can be seen.
+TEST_F(MainWindow, UndoAndRedoShowWhereTheChangeIs) {
+    addPair("Room");
+    fPrompter->files = {picture("big1.png", {2400, 1800}), picture("big2.png", {2400, 1800})};
+    fWindow.action("actSetLeftImage")->trigger();
+    fWindow.action("actSetRightImage")->trigger();
+    const auto visible = [](const TPictureView* view) {
+        return view->mapToScene(view->viewport()->rect()).boundingRect();
+    };
+    const auto shown = [&](const Rect& r) {
+        const QRectF area(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom));
+        return visible(fWindow.leftView()).contains(area) &&
+               visible(fWindow.rightView()).contains(area);
+    };
+    for (TPictureView* view : {fWindow.leftView(), fWindow.rightView()})
+        view->setScrollPosition({100000, 100000}); // the bottom-right corner
+    drawBox(true, {2300, 1700}, {2340, 1740});
+    drag(fWindow.leftView(), {2310, 1710}, {2310, 1710});
+    drag(fWindow.leftView(), {2310, 1710}, {2290, 1690});
+    const Rect moved{2280, 1680, 2320, 1720};
+    ASSERT_TRUE(shown(moved));
+
+    fWindow.action("actUndo")->trigger();
+    EXPECT_TRUE(shown({2300, 1700, 2340, 1740}));
+    // Looking elsewhere, then redoing: the views go to the change.
+    for (TPictureView* view : {fWindow.leftView(), fWindow.rightView()})
+        view->setScrollPosition({0, 0});
+    fWindow.action("actRedo")->trigger();
+    EXPECT_TRUE(shown(moved));
+}
+
+// Saving onto a full disk tells the reason, keeps the saved file and the unsaved state.
+TEST_F(MainWindow, SavingOntoAFullDiskKeepsTheOldFile) {
+    const quarmel::test::SmallDisk disk(path("disk"));
+    if (!disk.failure().isEmpty())
+        GTEST_SKIP() << disk.failure().toStdString();
+    addPair("Room");
+    fPrompter->files = {disk.path("game.xml")};
+    fWindow.action("actSaveProject")->trigger();
+    const QByteArray saved = quarmel::test::readFile(disk.path("game.xml"));
+    ASSERT_FALSE(saved.isEmpty());
+
+    addPair("Second");
+    disk.fill();
+    fPrompter->messages.clear();
+    fWindow.action("actSaveProject")->trigger();
+    ASSERT_EQ(fPrompter->asked().size(), 1);
+    EXPECT_TRUE(fPrompter->asked().first().contains("No space left on device"));
+    EXPECT_TRUE(fWindow.isChanged());
+    EXPECT_EQ(quarmel::test::readFile(disk.path("game.xml")), saved);
 }

@@ -23,11 +23,13 @@ public:
         messages.push_back({icon, text});
         return take(buttons, messageAnswer);
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override {
+        fileStarts.append(folder);
         return take(files, QString());
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+    QString saveFileName(QWidget*, const QString&, const QString& path, const QString&,
                          const QString&) override {
+        fileStarts.append(path);
         return take(files, QString());
     }
     QString folderName(QWidget*, const QString& caption, const QString& folder) override {
@@ -53,6 +55,7 @@ public:
     QMessageBox::StandardButton messageAnswer = QMessageBox::Ok;
     std::vector<Message> messages;
     std::deque<QString> files;         // files chosen in open and save dialogs, in turn
+    QStringList fileStarts;            // the folder or path each file dialog opened on
     std::deque<QString> folderAnswers; // folders the user picks in turn
     QStringList folderCaptions;
     QStringList folderStarts; // the folder each folder dialog opened on

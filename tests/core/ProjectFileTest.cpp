@@ -50,11 +50,10 @@ TEST_F(ProjectFile, RoundTripKeepsPairsInOrderWithNegativeSizes) {
     const QByteArray bytes = readFile(path("p.xml"));
     EXPECT_TRUE(bytes.contains("<difference left=\"300\" top=\"5\" width=\"-50\" height=\"40\"/>"))
         << bytes.data();
-    EXPECT_TRUE(bytes.contains("<config><ApplicationName><![CDATA[Spot it now]]>"
+    EXPECT_TRUE(bytes.contains("<config><ApplicationName><![CDATA[Spot it]]]]><![CDATA[> now]]>"
                                "</ApplicationName><VersionCode><![CDATA[7]]></VersionCode>"));
 
     const ProjectData read = ReadProjectFile(path("p.xml"));
-    settings.ApplicationName = "Spot it now";
     EXPECT_EQ(read.settings.ApplicationName, settings.ApplicationName);
     EXPECT_EQ(read.settings.VersionCode, 7);
     EXPECT_EQ(read.settings.keyStorePath, settings.keyStorePath);
@@ -145,6 +144,8 @@ TEST_F(ProjectFile, RenameChangesOnlyTheName) {
     expected.replace("<ApplicationName>Game</ApplicationName>",
                      "<ApplicationName><![CDATA[Renamed]]></ApplicationName>");
     EXPECT_EQ(readFile(path("p.xml")).toStdString(), expected.toStdString());
+    RenameInProjectFile(path("p.xml"), "Tom]]>Jerry");
+    EXPECT_EQ(ReadProjectFile(path("p.xml")).settings.ApplicationName, "Tom]]>Jerry");
 
     writeFile(path("noname.xml"), "<project><config/></project>");
     RenameInProjectFile(path("noname.xml"), "x");

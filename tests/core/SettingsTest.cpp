@@ -120,12 +120,13 @@ TEST_F(SettingsFile, UnreadableValuesKeepTheirValueButTextTakesWhatIsThere) {
     }
 }
 
-TEST_F(SettingsFile, CDataMarkersAreDroppedFromSavedText) {
+TEST_F(SettingsFile, TextWithCDataMarkersReadsBackExactly) {
     AllKinds settings(path("cfg"));
-    settings.text = "a]]>b<![cdata[c";
+    settings.text = "a]]>b<![cdata[c]]]]>>";
     settings.SaveConfigs();
+    settings.text.clear();
     settings.LoadConfigs();
-    EXPECT_EQ(settings.text, "abc");
+    EXPECT_EQ(settings.text, "a]]>b<![cdata[c]]]]>>");
 }
 
 TEST_F(SettingsFile, ADamagedFileKeepsTheDefaultsAndIsReplacedOnSave) {

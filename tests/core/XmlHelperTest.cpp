@@ -9,31 +9,88 @@ using quarmel::test::writeFile;
 
 class XmlHelperTest : public quarmel::test::TempFolderTest {};
 
-TEST_F(XmlHelperTest, WritesDeclarationAndCleanedCDataValues) {
+TEST_F(XmlHelperTest, WritesDeclarationAndCDataValues) {
     const QString file = path("out.xml");
     {
         TXmlHelper xml(file, TXmlOpenMode::xhm_write_file);
         xml.CreateRoot("root");
-        xml.AddNodeWithValueToRoot("cleaned", "a]]>b<![cdata[c<![CDATA[d");
+        xml.AddNodeWithValueToRoot("plain", "a b");
         xml.AddNodeWithValueToRoot("empty", "");
         const XmlNode kept = xml.AddEmptyNodeToRoot("kept");
-        xml.AddValue(kept, "x]]>y");
         xml.AddAttribute(kept, "n", -42);
         xml.Save();
     }
     const QByteArray bytes = readFile(file);
     EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="utf-8"?>)")) << bytes.data();
-    EXPECT_TRUE(bytes.contains("<cleaned><![CDATA[abcd]]></cleaned>")) << bytes.data();
+    EXPECT_TRUE(bytes.contains("<plain><![CDATA[a b]]></plain>")) << bytes.data();
     EXPECT_TRUE(bytes.contains("<empty><![CDATA[]]></empty>")) << bytes.data();
 
     const TXmlHelper xml(file, TXmlOpenMode::xhm_read_file);
-    EXPECT_EQ(TXmlHelper::getValueOfChild(xml.RootNode(), "cleaned"), "abcd");
     EXPECT_EQ(TXmlHelper::getValueOfChild(xml.RootNode(), "empty"), "");
     EXPECT_EQ(TXmlHelper::getValueOfChild(xml.RootNode(), "missing"), "");
-    const XmlNode kept = xml.getChildOfRoot("kept", 0);
-    EXPECT_EQ(TXmlHelper::getAttribute(kept, "n", "default"), "-42");
-    // A value holding the end marker is split over two sections; the first holds its start.
-    EXPECT_EQ(TXmlHelper::getValue(kept), "x]]");
+    EXPECT_EQ(TXmlHelper::getAttribute(xml.getChildOfRoot("kept", 0), "n", "default"), "-42");
+}
+
+// Whatever a value holds (the end marker of a section, a start marker, line ends, blanks
+// only), it reads back exactly, whether added, set as a value or changed, and as an attribute.
+TEST_F(XmlHelperTest, EveryValueReadsBackExactly) {
+    QStringList values = {"Tom]]>Jerry",
+                          "x]]]]>>tail",
+                          "]]>",
+                          "]]>]]>",
+                          "a]]",
+                          ">b",
+                          "<![CDATA[c",
+                          "<![cdata[c]]>d",
+                          "",
+                          "a\r\nb\rc\nd",
+                          "   ",
+                          "\t",
+                          "q\"'<&>",
+                          QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80]]>")};
+    // Every string of up to five characters from the markers' own alphabet.
+    const QString alphabet = "]>[<!";
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<int> digits(length, 0);
+        for (bool more = true; more;) {
+            QString value;
+            for (int d : digits)
+                value += alphabet[d];
+            values << value;
+            int i = 0;
+            while (i < length && ++digits[i] == alphabet.size())
+                digits[i++] = 0;
+            more = i < length;
+        }
+    }
+    const QString file = path("values.xml");
+    {
+        TXmlHelper xml(file, TXmlOpenMode::xhm_write_file);
+        xml.CreateRoot("r");
+        for (const QString& value : values) {
+            xml.AddNodeWithValueToRoot("added", value);
+            xml.AddValue(xml.AddEmptyNodeToRoot("value"), value);
+            const XmlNode changed = xml.AddNodeWithValueToRoot("changed", "old]]>");
+            xml.ChangeValue(changed, value);
+            xml.AddAttribute(xml.AddEmptyNodeToRoot("attribute"), "a", value);
+        }
+        xml.Save();
+    }
+    const TXmlHelper xml(file, TXmlOpenMode::xhm_read_file);
+    for (int i = 0; i < values.size(); ++i) {
+        for (const char* name : {"added", "value", "changed"})
+            EXPECT_EQ(TXmlHelper::getValueOfChild(xml.RootNode(), name, i), values[i]) << name;
+        EXPECT_EQ(TXmlHelper::getAttribute(xml.getChildOfRoot("attribute", i), "a", {}), values[i]);
+    }
+}
+
+// Files written by hand or by other programs: text, character references and sections mixed.
+TEST_F(XmlHelperTest, AValueJoinsAllItsTextAndSections) {
+    const QString file = path("mixed.xml");
+    writeFile(file, "<r><v>a<![CDATA[]]]]><![CDATA[>]]>&lt;b&#13;</v><w><x/>t</w></r>");
+    const TXmlHelper xml(file, TXmlOpenMode::xhm_read_file);
+    EXPECT_EQ(TXmlHelper::getValueOfChild(xml.RootNode(), "v"), "a]]><b\r");
+    EXPECT_EQ(TXmlHelper::getValueOfChild(xml.RootNode(), "w"), "t");
 }
 
 TEST_F(XmlHelperTest, ChildrenByNameAndIndex) {
@@ -86,7 +143,7 @@ TEST_F(XmlHelperTest, ReadModeNeverWritesAndBadFilesRaise) {
         EXPECT_THROW(TXmlHelper(bad, TXmlOpenMode::xhm_read_file), Error);
 }
 
-TEST_F(XmlHelperTest, AFailedWriteKeepsTheOldFile) {
+TEST_F(XmlHelperTest, AFailedWriteRaises) {
     TXmlHelper xml(path("no/such/folder/x.xml"), TXmlOpenMode::xhm_write_file);
     xml.CreateRoot("r");
     EXPECT_THROW(xml.Save(), Error);

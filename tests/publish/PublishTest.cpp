@@ -208,7 +208,7 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
         << images.data();
     const QByteArray language = entries.at("assets/language.xml").data;
     EXPECT_TRUE(language.contains("<international><usedTime><![CDATA[]]></usedTime><exit>"
-                                  "<![CDATA[Quitter]]></exit>"))
+                                  "<![CDATA[Quitter]]]]><![CDATA[>]]></exit>"))
         << language.data();
 }
 

@@ -2,126 +2,327 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+// The game page played whole in headless Chromium: game/game_test.js plays a generated project
+// as a player would, on screens of several shapes, and logs every failed check.
+// With QUARMEL_GAME_SHOTS set to a folder, screenshots of the key screens are written there.
+
 namespace quarmel::test {
 namespace {
 
-// Three pairs of 320 by 200 pictures; game/game_test.js plays them through.
-const QList<QList<QRect>> kPairs = {
-    {{40, 30, 30, 20}, {150, 80, 25, 25}, {100, 150, 40, 20}},
-    {{60, 60, 20, 20}, {200, 40, 30, 30}},
-    {{30, 100, 20, 20}, {120, 120, 30, 30}, {220, 150, 30, 20}, {250, 30, 20, 20}}};
+struct TestPair {
+    QString caption;
+    QSize size1, size2;
+    QList<QRect> differences;
+};
 
-QByteArray TextValue(const char* name, const QByteArray& value) {
-    return QByteArray("<") + name + "><![CDATA[" + value + "]]></" + name + ">";
+struct TestProject {
+    QList<TestPair> pairs;
+    QList<QList<int>> rounds; // the pairs (indices) each round should deal
+    int imageNumber = 1;
+    int imageAddNumber = 1;
+    bool german = false; // language.xml with every text, else with the publisher's texts only
+};
+
+// Decreasing counts, a pair without differences, overlapping differences, pictures of different
+// sizes and shapes, captions with markup and long words.
+TestProject MixedProject() {
+    TestProject project;
+    project.pairs = {{"Küche <1> & \"mehr\"",
+                      {320, 200},
+                      {320, 200},
+                      {{20, 20, 30, 20}, {120, 60, 80, 80}, {150, 90, 20, 20}, {250, 150, 40, 30}}},
+                     {"Donaudampfschifffahrtsgesellschaftskapitänsmütze im Treppenhaus",
+                      {200, 300},
+                      {200, 300},
+                      {{30, 40, 40, 40}, {120, 220, 50, 50}}},
+                     {"Leer", {300, 200}, {300, 200}, {}},
+                     {"Breit",
+                      {640, 360},
+                      {600, 340},
+                      {{20, 20, 60, 40}, {300, 150, 80, 80}, {500, 280, 60, 40}}},
+                     {"Schmal", {97, 611}, {97, 611}, {{30, 500, 40, 60}}}};
+    project.rounds = {{0, 1}, {3, 4}};
+    project.imageNumber = 2;
+    project.german = true;
+    return project;
 }
 
-// The pattern with left, top, width and height of the rectangle put in for %1 to %4.
-QByteArray WithRect(const char* pattern, const QRect& r) {
-    return QString::fromLatin1(pattern)
-        .arg(r.left())
-        .arg(r.top())
-        .arg(r.width())
-        .arg(r.height())
-        .toUtf8();
+TestProject OnePairProject() {
+    TestProject project;
+    project.pairs = {{"Eins", {48, 64}, {48, 64}, {{10, 30, 12, 12}}}};
+    project.rounds = {{0}};
+    return project;
 }
 
-// images.xml as the publisher writes it.
-QByteArray ImagesXml() {
+// Fourteen pairs, one without differences, dealt 1, 3, 5 and the 4 left.
+TestProject ManyPairsProject() {
+    TestProject project;
+    const int counts[] = {5, 3, 0, 1, 7, 2, 4, 1, 6, 2, 3, 1, 2, 5};
+    for (int n = 0; n < 14; ++n) {
+        TestPair pair{QStringLiteral("Paar %1").arg(n + 1), {400, 300}, {400, 300}, {}};
+        for (int d = 0; d < counts[n]; ++d)
+            pair.differences.append(QRect(15 + (d % 4) * 95, 20 + (d / 4) * 140, 30 + d * 4, 25));
+        project.pairs.append(pair);
+    }
+    project.rounds = {{0}, {1, 3, 4}, {5, 6, 7, 8, 9}, {10, 11, 12, 13}};
+    project.imageAddNumber = 2;
+    return project;
+}
+
+QString PictureName(int pair, int side) {
+    return QStringLiteral("pairs%1_image%2.png").arg(pair + 1).arg(side);
+}
+
+QByteArray TextValue(const QString& name, const QString& value) {
+    return ("<" + name + "><![CDATA[" + value + "]]></" + name + ">").toUtf8();
+}
+
+// images.xml as the publisher writes it, with short rounds.
+QByteArray ImagesXml(const TestProject& project) {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<images><config>" +
                      TextValue("publishId", "") + TextValue("adUrl", "https://example.org/more") +
                      TextValue("totalTime", "30") + TextValue("reduceTime", "5") +
-                     TextValue("imageNumber", "2") + TextValue("imageAddNumber", "1") +
+                     TextValue("imageNumber", QString::number(project.imageNumber)) +
+                     TextValue("imageAddNumber", QString::number(project.imageAddNumber)) +
                      TextValue("imageHelpNumber", "2") + "</config><resource>";
-    for (qsizetype n = 1; n <= kPairs.size(); ++n) {
-        xml += QStringLiteral("<pairs caption=\"Pair &lt;%1&gt;\" member1=\"pairs%1_image1.png\" "
-                              "member2=\"pairs%1_image2.png\"><differences>")
-                   .arg(n)
-                   .toUtf8();
-        for (const QRect& r : kPairs[n - 1])
-            xml += WithRect("<difference left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\"/>", r);
+    for (qsizetype n = 0; n < project.pairs.size(); ++n) {
+        xml +=
+            QStringLiteral("<pairs caption=\"%1\" member1=\"%2\" member2=\"%3\"><differences>")
+                .arg(project.pairs[n].caption.toHtmlEscaped(), PictureName(n, 1), PictureName(n, 2))
+                .toUtf8();
+        for (const QRect& r : project.pairs[n].differences)
+            xml += QStringLiteral("<difference left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\"/>")
+                       .arg(r.left())
+                       .arg(r.top())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .toUtf8();
         xml += "</differences></pairs>";
     }
     return xml + "</resource></images>";
 }
 
-// language.xml with every text but "exit" translated; "$" marks the numbers.
-QByteArray LanguageXml() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<international>" +
-           TextValue("usedTime", "Zeit: $ s") + TextValue("exit", "") +
-           TextValue("wantExit", "Spiel beenden?") + TextValue("ok", "Ja") +
-           TextValue("cancel", "Nein") + TextValue("success", "Geschafft") +
-           TextValue("failed", "Verloren") + TextValue("leavenum", "Noch $") + "</international>";
+// The texts the game should show: long German ones from language.xml (all but "exit"), or
+// the English defaults of the page where language.xml has no entry.
+QJsonObject Texts(bool german) {
+    if (german)
+        return {{"usedTime", "Benötigte Zeit: $ Sekunden."},
+                {"wantExit", "Möchtest du das Spiel wirklich beenden und zum Startbildschirm?"},
+                {"ok", "Jawohl, beenden"},
+                {"cancel", "Weiterspielen"},
+                {"success", "Hervorragend gemacht!"},
+                {"failed", "Leider verloren"},
+                {"leavenum", "Es fehlen noch $ Unterschiede"},
+                {"allPlayed", "Alle Bildpaare wurden gespielt, herzlichen Glückwunsch!"},
+                {"score", "Punktzahl: $"},
+                {"continueRound", "Weiterspielen ab Runde $"}};
+    return {{"usedTime", "Zeit: $"},
+            {"wantExit", "Beenden?"},
+            {"ok", "Ja"},
+            {"cancel", "Nein"},
+            {"success", "Geschafft"},
+            {"failed", "Verloren"},
+            {"leavenum", "Noch $"},
+            {"allPlayed", "All pairs played!"},
+            {"score", "Score: $"},
+            {"continueRound", "Continue: round $"}};
 }
 
-bool WritePairPictures(const QString& assets) {
-    for (qsizetype n = 1; n <= kPairs.size(); ++n)
-        for (int side = 1; side <= 2; ++side) {
-            QImage image(320, 200, QImage::Format_RGB32);
-            image.fill(QColor(90, 150, 220));
-            for (const QRect& r : kPairs[n - 1])
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    for (int x = r.left(); x <= r.right(); ++x)
-                        image.setPixelColor(x, y, side == 1 ? Qt::yellow : Qt::red);
-            if (!image.save(assets + QStringLiteral("pairs%1_image%2.png").arg(n).arg(side)))
-                return false;
-        }
-    return true;
+QByteArray LanguageXml(bool german) {
+    const QJsonObject texts = Texts(german);
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<international>" + TextValue("exit", "");
+    const QStringList written = {"usedTime", "wantExit", "ok",      "cancel",
+                                 "success",  "failed",   "leavenum"};
+    for (const QString& key : texts.keys())
+        if (german || written.contains(key))
+            xml += TextValue(key, texts[key].toString());
+    return xml + "</international>";
 }
 
-// The game page with the recording host before the game and the player after it.
-QByteArray TestPage(const QByteArray& index) {
-    QByteArray pairs = "window.TEST_PAIRS=[";
-    for (const auto& pair : kPairs) {
-        pairs += "[";
-        for (const QRect& r : pair)
-            pairs += WithRect("[%1,%2,%3,%4],", r);
-        pairs += "],";
+// A picture with a colour wash and the differences drawn on it, in yellow on side 1, red on 2.
+bool WritePicture(const QString& path, const QSize& size, const QList<QRect>& differences,
+                  int side) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(60 + 120 * x / size.width(), 110 + 100 * y / size.height(), 190);
     }
-    QByteArray page = index;
-    page.replace("<script src=\"game.js\"></script>",
-                 "<script>" + pairs +
-                     "];</script><script src=\"test_host.js\"></script>"
-                     "<script src=\"game.js\"></script><script src=\"game_test.js\"></script>");
-    return page;
+    for (const QRect& r : differences)
+        for (int y = r.top(); y <= r.bottom() && y < size.height(); ++y)
+            for (int x = r.left(); x <= r.right() && x < size.width(); ++x)
+                image.setPixel(x, y, side == 1 ? qRgb(250, 220, 60) : qRgb(220, 50, 50));
+    return image.save(path);
 }
 
-TEST(TemplateGameTest, PlaysThroughInTheBrowser) {
-    QTemporaryDir dir;
-    const QString assets = dir.filePath("assets/");
-    ASSERT_TRUE(QDir().mkpath(assets) && QDir().mkpath(dir.filePath("res/drawable-mdpi")));
+QJsonArray RectJson(const QRect& r) {
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
+// window.TEST for game_test.js.
+QByteArray TestJson(const TestProject& project, const char* scenario) {
+    QJsonArray pairs, rounds;
+    for (qsizetype n = 0; n < project.pairs.size(); ++n) {
+        QJsonArray differences;
+        for (const QRect& r : project.pairs[n].differences)
+            differences.append(RectJson(r));
+        pairs.append(QJsonObject{{"caption", project.pairs[n].caption},
+                                 {"pictures", QJsonArray{PictureName(n, 1), PictureName(n, 2)}},
+                                 {"diffs", differences}});
+    }
+    for (const QList<int>& round : project.rounds)
+        rounds.append(QJsonArray::fromVariantList(QVariantList(round.begin(), round.end())));
+    const QJsonObject test{{"scenario", scenario},
+                           {"pairs", pairs},
+                           {"rounds", rounds},
+                           {"texts", Texts(project.german)},
+                           {"emptySpot", QJsonArray{5, 190}},
+                           {"overlapTap", QJsonArray{160, 100}},
+                           {"doubleTap", QJsonArray{135, 80}}};
+    return QJsonDocument(test).toJson(QJsonDocument::Compact);
+}
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+constexpr Screen kPhone{"phone", 360, 740};
+constexpr Screen kPhoneLandscape{"phone_landscape", 740, 360};
+constexpr Screen kTablet{"tablet", 1280, 800};
+constexpr Screen kFoldable{"foldable", 884, 1104};
+constexpr Screen kSplitScreen{"split_screen", 360, 400};
+constexpr Screen kTabletSplitScreen{"tablet_split_screen", 1280, 400};
+
+struct GameRun {
+    const char* name;
+    TestProject (*project)();
+    const char* scenario;
+    Screen screen;
+};
+
+// The template's assets and pictures with the project and the test player beside the page.
+void WriteGame(const QString& root, const TestProject& project, const char* scenario) {
+    const QString assets = root + "/assets/", pictures = root + "/res/drawable-mdpi/";
+    ASSERT_TRUE(QDir().mkpath(assets) && QDir().mkpath(pictures));
     for (const QString& name : FilesBelow(TemplateFolder() + "assets/"))
         ASSERT_TRUE(QFile::copy(TemplateFolder() + "assets/" + name, assets + name));
     for (const QString& name : FilesBelow(TemplateFolder() + "res/drawable-mdpi/"))
-        ASSERT_TRUE(QFile::copy(TemplateFolder() + "res/drawable-mdpi/" + name,
-                                dir.filePath("res/drawable-mdpi/" + name)));
+        ASSERT_TRUE(QFile::copy(TemplateFolder() + "res/drawable-mdpi/" + name, pictures + name));
     for (const char* name : {"test_host.js", "game_test.js"})
         ASSERT_TRUE(QFile::copy(QUARMEL_GAME_TEST_DIR + QString(name), assets + name));
-    ASSERT_TRUE(WritePairPictures(assets));
-    ASSERT_TRUE(WriteFile(assets + "images.xml", ImagesXml()));
-    ASSERT_TRUE(WriteFile(assets + "language.xml", LanguageXml()));
-    ASSERT_TRUE(WriteFile(assets + "test.html", TestPage(ReadFile(assets + "index.html"))));
+    for (qsizetype n = 0; n < project.pairs.size(); ++n) {
+        const TestPair& pair = project.pairs[n];
+        ASSERT_TRUE(WritePicture(assets + PictureName(n, 1), pair.size1, pair.differences, 1));
+        ASSERT_TRUE(WritePicture(assets + PictureName(n, 2), pair.size2, pair.differences, 2));
+    }
+    ASSERT_TRUE(WriteFile(assets + "images.xml", ImagesXml(project)));
+    ASSERT_TRUE(WriteFile(assets + "language.xml", LanguageXml(project.german)));
+    QByteArray page = ReadFile(assets + "index.html");
+    page.replace("<script src=\"game.js\"></script>",
+                 "<script>window.TEST=" + TestJson(project, scenario) +
+                     ";</script><script src=\"test_host.js\"></script>"
+                     "<script src=\"game.js\"></script><script src=\"game_test.js\"></script>");
+    ASSERT_TRUE(WriteFile(assets + "game.html", page));
+}
 
-    const RunResult browser =
-        RunTool(QUARMEL_CHROMIUM,
-                {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
-                 "--user-data-dir=" + dir.filePath("profile"), "--window-size=360,740",
-                 "--virtual-time-budget=120000", "--dump-dom",
-                 QUrl::fromLocalFile(assets + "test.html").toString()},
-                300);
+// A page holding the game in a frame of the screen's size (a browser window has a smallest
+// size and room for its own bars); it shows the log the player sends.
+QByteArray FramePage(const Screen& screen) {
+    return QStringLiteral(
+               "<!DOCTYPE html><html><body style=\"margin:0;background:#555\">"
+               "<iframe id=\"game\" width=\"%1\" height=\"%2\" style=\"border:0;display:block\">"
+               "</iframe><script>"
+               "document.getElementById('game').src = 'game.html' + location.hash;"
+               "addEventListener('message', function (event) {"
+               "  var log = document.createElement('pre'); log.id = 'test-log';"
+               "  log.textContent = event.data; document.body.appendChild(log); });"
+               "</script></body></html>")
+        .arg(screen.width)
+        .arg(screen.height)
+        .toUtf8();
+}
+
+RunResult RunChromium(const QString& root, const Screen& screen, const QString& hash,
+                      const QString& screenshot) {
+    if (!WriteFile(root + "/assets/test.html", FramePage(screen)))
+        return {};
+    QStringList arguments = {
+        "--headless",
+        "--no-sandbox",
+        "--disable-gpu",
+        "--hide-scrollbars",
+        "--allow-file-access-from-files",
+        "--touch-events=enabled",
+        "--user-data-dir=" + root + "/profile" + hash,
+        QStringLiteral("--window-size=%1,%2").arg(screen.width + 200).arg(screen.height + 200),
+        "--virtual-time-budget=240000"};
+    arguments << (screenshot.isEmpty() ? QStringLiteral("--dump-dom")
+                                       : "--screenshot=" + screenshot);
+    QUrl page = QUrl::fromLocalFile(root + "/assets/test.html");
+    page.setFragment(hash);
+    return RunTool(QUARMEL_CHROMIUM, arguments << page.toString(), 600);
+}
+
+// The key screens of a run, for a person to look at.
+void TakeScreenshots(const QString& root, const GameRun& run, const QString& folder) {
+    const QStringList shots =
+        QByteArray(run.scenario) == "features"
+            ? QStringList{"zoomed", "continue", "missed", "question"}
+            : QStringList{"welcome", "pair", "result", "allplayed", "question"};
+    QDir().mkpath(folder);
+    for (const QString& shot : shots)
+        RunChromium(root, run.screen, "shot=" + shot,
+                    folder + "/" + run.name + "_" + shot + ".png");
+}
+
+void PrintTo(const GameRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
+class TemplateGameTest : public testing::TestWithParam<GameRun> {};
+
+TEST_P(TemplateGameTest, PlaysThroughInTheBrowser) {
+    const GameRun& run = GetParam();
+    QTemporaryDir dir;
+    WriteGame(dir.path(), run.project(), run.scenario);
+    if (HasFatalFailure())
+        return;
+    const RunResult browser = RunChromium(dir.path(), run.screen, {}, {});
     ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
     const QByteArray dom = browser.output;
     const qsizetype start = dom.indexOf("<pre id=\"test-log\">");
-    ASSERT_GE(start, 0) << dom.toStdString();
+    ASSERT_GE(start, 0) << dom.right(3000).toStdString();
     const QByteArray log = dom.mid(start, dom.indexOf("</pre>", start) - start);
-    EXPECT_TRUE(log.contains("\nDONE")) << log.toStdString();
+    EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
     EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
-    EXPECT_GE(log.count("PASS"), 30) << log.toStdString();
+
+    const QString shots = QProcessEnvironment::systemEnvironment().value("QUARMEL_GAME_SHOTS");
+    if (!shots.isEmpty())
+        TakeScreenshots(dir.path(), run, shots);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TemplateGameTest,
+    testing::Values(GameRun{"features_phone", MixedProject, "features", kPhone},
+                    GameRun{"mixed_phone", MixedProject, "play", kPhone},
+                    GameRun{"mixed_phone_landscape", MixedProject, "play", kPhoneLandscape},
+                    GameRun{"mixed_tablet", MixedProject, "play", kTablet},
+                    GameRun{"mixed_foldable", MixedProject, "play", kFoldable},
+                    GameRun{"one_pair_split_screen", OnePairProject, "play", kSplitScreen},
+                    GameRun{"many_pairs_tablet", ManyPairsProject, "play", kTablet},
+                    GameRun{"many_pairs_tablet_split_screen", ManyPairsProject, "play",
+                            kTabletSplitScreen}),
+    [](const testing::TestParamInfo<GameRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quarmel::test

@@ -135,8 +135,11 @@ void TDifferenceMark::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void TDifferenceMark::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    const bool dragged = fDragEdges.any() && fRect != fRectAtDragStart;
     fDragEdges = {};
     QGraphicsObject::mouseReleaseEvent(event);
+    if (dragged)
+        emit dragFinished(fRectAtDragStart);
 }
 
 QVariant TDifferenceMark::itemChange(GraphicsItemChange change, const QVariant& value) {

@@ -26,6 +26,8 @@ public:
 signals:
     // The user moves or resizes the mark; emitted at every step of the drag.
     void rectChangedByUser(const Rect& rect);
+    // A drag that changed the mark ended; before is the mark as it was when the drag began.
+    void dragFinished(const Rect& before);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -28,14 +28,13 @@ void TPairPresenceCommand::undo() {
 
 TPairChangeCommand::TPairChangeCommand(TPairListEditor& editor, int row,
                                        const TDifferenceInfo& before, const TDifferenceInfo& after,
-                                       const QString& text, bool alreadyDone, int mergeMark)
+                                       const QString& text, bool alreadyDone)
     : QUndoCommand(text)
     , fEditor(editor)
     , fRow(row)
     , fBefore(before)
     , fAfter(after)
-    , fPending(alreadyDone)
-    , fMergeMark(mergeMark) {}
+    , fPending(alreadyDone) {}
 
 void TPairChangeCommand::redo() {
     if (fPending) {
@@ -47,14 +46,6 @@ void TPairChangeCommand::redo() {
 
 void TPairChangeCommand::undo() {
     fEditor.replacePair(fRow, fBefore);
-}
-
-bool TPairChangeCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const TPairChangeCommand*>(other);
-    if (next->fRow != fRow || next->fMergeMark != fMergeMark)
-        return false;
-    fAfter = next->fAfter;
-    return true;
 }
 
 } // namespace quarmel

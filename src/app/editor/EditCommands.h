@@ -37,18 +37,13 @@ private:
 
 // Any change to one pair: its name, its pictures or its differences. The change may already
 // be on screen when the command is made (a mark drawn or dragged by the user); then the first
-// redo has nothing to do. Successive changes of the same mark merge into one step.
+// redo has nothing to do. Every change is a step of its own: one drag of a mark is one step.
 class TPairChangeCommand : public QUndoCommand {
 public:
-    static constexpr int NoMerge = -1;
-
     TPairChangeCommand(TPairListEditor& editor, int row, const TDifferenceInfo& before,
-                       const TDifferenceInfo& after, const QString& text, bool alreadyDone,
-                       int mergeMark = NoMerge);
+                       const TDifferenceInfo& after, const QString& text, bool alreadyDone);
     void redo() override;
     void undo() override;
-    int id() const override { return fMergeMark == NoMerge ? -1 : 1; }
-    bool mergeWith(const QUndoCommand* other) override;
 
 private:
     TPairListEditor& fEditor;
@@ -56,7 +51,6 @@ private:
     TDifferenceInfo fBefore;
     TDifferenceInfo fAfter;
     bool fPending;
-    int fMergeMark;
 };
 
 } // namespace quarmel

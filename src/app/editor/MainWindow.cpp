@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -31,6 +32,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 namespace quarmel {
 
@@ -115,6 +118,27 @@ QString folderOf(const QString& path) {
     return path.isEmpty() ? QString() : ExtractFilePath(path);
 }
 
+// A file of the program's own (the demo, say): never written to, as the program folder may be
+// shared or read-only.
+bool isInProgramFolder(const QString& file) {
+    const QString folder = QFileInfo(ProgramFolder()).canonicalFilePath();
+    const QString path = QFileInfo(file).canonicalFilePath();
+    return !path.isEmpty() && path.startsWith(IncludePathDelimiter(folder));
+}
+
+// Where two versions of a pair differ in their differences: the first difference that is not
+// the same, as it is in after (or in before, when after has no more); none when all are equal.
+std::optional<Rect> changedDifference(const TDifferenceInfo& before, const TDifferenceInfo& after) {
+    const std::vector<Rect>& was = before.differences();
+    const std::vector<Rect>& is = after.differences();
+    const auto [first, second] = std::mismatch(was.begin(), was.end(), is.begin(), is.end());
+    if (second != is.end())
+        return *second;
+    if (first != was.end())
+        return *first;
+    return std::nullopt;
+}
+
 void showError(QWidget* parent, const QString& message) {
     Prompter().message(parent, QMessageBox::Critical, message, QMessageBox::Ok);
 }
@@ -136,7 +160,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     , fRight(std::make_unique<Side>()) {
     setObjectName(QStringLiteral("frmMain"));
     FindJre();
-    QDir().mkpath(GetUserDataFolder());
+    QDir().mkpath(GetProjectsFolder());
 
     *fLeft = {nullptr,
               nullptr,
@@ -199,9 +223,8 @@ void TfrmMain::createActions() {
     on("actAddPair", &TfrmMain::addPair);
     on("actRenamePair", &TfrmMain::renamePair);
     on("actDeletePair", &TfrmMain::deletePair);
-    // Exit ends the program at once: no question, no settings written.
-    connect(action(QStringLiteral("actExit")), &QAction::triggered, this,
-            [] { QCoreApplication::exit(0); });
+    // Exit is closing the window: the same unsaved-changes question, the settings saved.
+    connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
     for (Side* side : {fLeft.get(), fRight.get()}) {
         const auto guarded = [this](auto work) {
             return [this, work] {
@@ -227,7 +250,8 @@ void TfrmMain::createActions() {
     on("actBuild", &TfrmMain::build);
     connect(action(QStringLiteral("actInterface")), &QAction::triggered, this, [this] {
         TfrmInterface dialog(this);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted)
+            saveSettingsReporting();
     });
     connect(action(QStringLiteral("actSetAndroidSDKPath")), &QAction::triggered, this, [this] {
         TfrmSetAndroidSDK dialog(this);
@@ -389,6 +413,7 @@ QWidget* TfrmMain::createSide(Side& side) {
             [this, &side](const Rect& rect) { markDrawn(side, rect); });
     connect(side.view, &TPictureView::markChangedByUser, this,
             [this, &side](int index, const Rect& rect) { markChanged(side, index, rect); });
+    connect(side.view, &TPictureView::markDragFinished, this, &TfrmMain::markDragged);
     connect(side.view, &TPictureView::markSelectionChanged, this, &TfrmMain::updateActions);
     column->addWidget(side.view, 1);
     return half;
@@ -419,12 +444,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    saveSettingsReporting();
+    event->accept();
+}
+
+void TfrmMain::saveSettingsReporting() {
     try {
         UserSettings().SaveConfigs();
     } catch (const Error& error) {
         showError(this, error.message());
     }
-    event->accept();
 }
 
 // ---- Project commands ------------------------------------------------------------------
@@ -468,19 +497,20 @@ bool TfrmMain::askToSaveChanges(int entry) {
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
-    if (answer == QMessageBox::Yes) {
-        try {
-            saveProject();
-        } catch (const Error& error) {
-            showError(this, error.message());
-            return false;
-        }
+    if (answer == QMessageBox::No)
+        return true;
+    // Yes goes on only once the project is saved: a cancelled save dialog or a failed write
+    // stops the command, and the changes stay.
+    try {
+        return saveProject();
+    } catch (const Error& error) {
+        showError(this, error.message());
+        return false;
     }
-    return true;
 }
 
 bool TfrmMain::saveProject() {
-    if (fProjectPath.isEmpty())
+    if (fProjectPath.isEmpty() || isInProgramFolder(fProjectPath))
         return saveProjectAs();
     writeProject(fProjectPath);
     setChanged(false);
@@ -489,8 +519,8 @@ bool TfrmMain::saveProject() {
 
 bool TfrmMain::saveProjectAs() {
     TUser& user = UserSettings();
-    const QString folder = user.saveProjectFile.isEmpty()
-                               ? GetUserDataFolder() + QStringLiteral("Projects/")
+    const QString folder = user.saveProjectFile.isEmpty() || isInProgramFolder(fProjectPath)
+                               ? GetProjectsFolder()
                                : folderOf(user.saveProjectFile);
     const QString proposed =
         ExtractFileNameNoExt(fProjectPath.isEmpty() ? user.ApplicationName : fProjectPath);
@@ -512,20 +542,17 @@ bool TfrmMain::saveProjectAs() {
 void TfrmMain::loadProject() {
     if (!askToSaveChanges(72))
         return;
-    const auto clearChanged = qScopeGuard([this] {
-        setChanged(false);
-        updateActions();
-    });
     TUser& user = UserSettings();
-    const QString folder = user.loadProjectFile.isEmpty()
-                               ? GetUserDataFolder() + QStringLiteral("Projects/")
-                               : folderOf(user.loadProjectFile);
+    const QString folder =
+        user.loadProjectFile.isEmpty() ? GetProjectsFolder() : folderOf(user.loadProjectFile);
     const QString fileName = Prompter().openFileName(
         this, action(QStringLiteral("actLoadProject"))->text(), folder, LangText(129));
     if (fileName.isEmpty())
         return;
     user.loadProjectFile = fileName;
     readProject(fileName);
+    setChanged(false);
+    updateActions();
 }
 
 void TfrmMain::openDemo() {
@@ -568,7 +595,7 @@ void TfrmMain::renameProject() {
         return;
     UserSettings().ApplicationName = name;
     updateTitle();
-    if (!fProjectPath.isEmpty())
+    if (!fProjectPath.isEmpty() && !isInProgramFolder(fProjectPath))
         RenameInProjectFile(fProjectPath, name);
 }
 
@@ -709,10 +736,14 @@ TfrmMain::Side& TfrmMain::otherSide(const Side& side) {
 
 void TfrmMain::setImage(Side& side) {
     const auto refresh = qScopeGuard([this] { updateActions(); });
-    const QString fileName =
-        Prompter().openFileName(this, action(side.setName)->text(),
-                                folderOf(UserSettings().*side.startFolder), LangText(128));
+    TUser& user = UserSettings();
+    const QString fileName = Prompter().openFileName(
+        this, action(side.setName)->text(), folderOf(user.*side.startFolder), LangText(128));
     setChanged(true);
+    // Both picture dialogs start where the last picture was chosen: a pair's two pictures
+    // usually lie together.
+    if (!fileName.isEmpty())
+        user.leftImage = user.rightImage = fileName;
     TDifferenceInfo* pair = selectedPair();
     if (fileName.isEmpty() || !pair)
         return;
@@ -781,31 +812,47 @@ void TfrmMain::markDrawn(Side& side, const Rect& rect) {
 
 void TfrmMain::markChanged(Side& side, int index, const Rect& rect) {
     otherSide(side).view->setMarkRect(index, rect);
-    if (TDifferenceInfo* pair = selectedPair()) {
-        const TDifferenceInfo before = *pair;
+    if (TDifferenceInfo* pair = selectedPair())
         pair->setDifference(index, rect);
-        recordChange(before, QStringLiteral("Move difference"), index);
-    }
     setChanged(true);
     updateActions();
 }
 
+void TfrmMain::markDragged(int index, const Rect& before) {
+    if (const TDifferenceInfo* pair = selectedPair()) {
+        TDifferenceInfo unchanged = *pair;
+        unchanged.setDifference(index, before);
+        recordChange(unchanged, QStringLiteral("Move difference"));
+    }
+}
+
 // ---- Edit history ----------------------------------------------------------------------
 
-void TfrmMain::recordChange(const TDifferenceInfo& before, const QString& text, int mergeMark) {
+void TfrmMain::recordChange(const TDifferenceInfo& before, const QString& text) {
     fHistory.push(new TPairChangeCommand(*this, tvList->row(FselectedItem), before, *selectedPair(),
-                                         text, true, mergeMark));
+                                         text, true));
 }
 
 void TfrmMain::replacePair(int row, const TDifferenceInfo& pair) {
     QListWidgetItem* item = tvList->item(row);
+    const std::optional<Rect> changed = changedDifference(pairOf(item), pair);
     pairOf(item) = pair;
     item->setText(pair.caption);
     setChanged(true);
-    if (item == FselectedItem)
+    if (item == FselectedItem) {
+        // The views are filled again where they were.
+        const QPoint left = fLeft->view->scrollPosition();
+        const QPoint right = fRight->view->scrollPosition();
         showSelectedPairReporting();
-    else
+        fLeft->view->setScrollPosition(left);
+        fRight->view->setScrollPosition(right);
+    } else {
         tvList->setCurrentItem(item);
+    }
+    if (changed) {
+        fLeft->view->showArea(*changed);
+        fRight->view->showArea(*changed);
+    }
     updateActions();
 }
 

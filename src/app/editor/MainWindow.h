@@ -75,6 +75,7 @@ private:
     bool askToSaveChanges(int entry);
     void setChanged(bool changed);
     void updateTitle();
+    void saveSettingsReporting();
 
     // Dialog commands.
     void build();
@@ -97,6 +98,8 @@ private:
     void endMarking();
     void markDrawn(Side& side, const Rect& rect);
     void markChanged(Side& side, int index, const Rect& rect);
+    // One drag of a mark is one step of the edit history.
+    void markDragged(int index, const Rect& before);
     Side& otherSide(const Side& side);
 
     void updateActions();
@@ -106,8 +109,7 @@ private:
     void insertPair(int row, const TDifferenceInfo& pair) override;
     void removePair(int row) override;
     // Records a change of the selected pair that is already on screen.
-    void recordChange(const TDifferenceInfo& before, const QString& text,
-                      int mergeMark = TPairChangeCommand::NoMerge);
+    void recordChange(const TDifferenceInfo& before, const QString& text);
     void showSelectedPairReporting();
 
     QListWidget* tvList = nullptr;

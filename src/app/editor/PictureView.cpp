@@ -8,6 +8,7 @@
 #include <QGraphicsRectItem>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -56,11 +57,15 @@ void TPictureView::addDifferenceMark(const Rect& rect) {
     auto* mark = new TDifferenceMark(rect);
     fScene.addItem(mark);
     fMarks.push_back(mark);
-    connect(mark, &TDifferenceMark::rectChangedByUser, this, [this, mark](const Rect& changed) {
-        const auto found = std::find(fMarks.begin(), fMarks.end(), mark);
-        emit markChangedByUser(static_cast<int>(found - fMarks.begin()), changed);
-    });
+    connect(mark, &TDifferenceMark::rectChangedByUser, this,
+            [this, mark](const Rect& changed) { emit markChangedByUser(indexOf(mark), changed); });
+    connect(mark, &TDifferenceMark::dragFinished, this,
+            [this, mark](const Rect& before) { emit markDragFinished(indexOf(mark), before); });
     updateSceneRect();
+}
+
+int TPictureView::indexOf(const TDifferenceMark* mark) const {
+    return static_cast<int>(std::find(fMarks.begin(), fMarks.end(), mark) - fMarks.begin());
 }
 
 void TPictureView::setMarkRect(int index, const Rect& rect) {
@@ -109,6 +114,20 @@ QPoint TPictureView::picturePixel(const QPoint& viewPoint) const {
     const QPointF scenePoint = mapToScene(viewPoint);
     return {static_cast<int>(std::floor(scenePoint.x())),
             static_cast<int>(std::floor(scenePoint.y()))};
+}
+
+QPoint TPictureView::scrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void TPictureView::setScrollPosition(const QPoint& position) {
+    horizontalScrollBar()->setValue(position.x());
+    verticalScrollBar()->setValue(position.y());
+}
+
+void TPictureView::showArea(const Rect& area) {
+    ensureVisible(
+        QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)).normalized());
 }
 
 Rect TPictureView::boxFromDrag(const QPoint& end) const {

@@ -46,11 +46,19 @@ public:
     // Picture pixel under a point of the view.
     QPoint picturePixel(const QPoint& viewPoint) const;
 
+    // The scroll bars' positions, to come back to after the view is filled again.
+    QPoint scrollPosition() const;
+    void setScrollPosition(const QPoint& position);
+    // Scrolls as little as needed to show the area of the picture.
+    void showArea(const Rect& area);
+
 signals:
     // A new mark was drawn on this view (it is already on it, at the end).
     void markDrawn(const Rect& rect);
-    // The user moves or resizes mark index.
+    // The user moves or resizes mark index; emitted at every step of a drag.
     void markChangedByUser(int index, const Rect& rect);
+    // A drag of mark index ended; before is the mark as it was when the drag began.
+    void markDragFinished(int index, const Rect& before);
     void markSelectionChanged();
 
 protected:
@@ -60,6 +68,7 @@ protected:
 
 private:
     void updateSceneRect();
+    int indexOf(const TDifferenceMark* mark) const;
     Rect boxFromDrag(const QPoint& end) const;
 
     QGraphicsScene fScene;

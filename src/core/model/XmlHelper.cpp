@@ -2,10 +2,7 @@
 
 #include "lang/LangStrings.h"
 #include "util/Error.h"
-
-#include <QFile>
-#include <QFileDevice>
-#include <QSaveFile>
+#include "util/SafeFile.h"
 
 namespace quarmel {
 
@@ -19,17 +16,20 @@ QString text(const char* value) {
     return QString::fromUtf8(value);
 }
 
-class SaveFileWriter : public pugi::xml_writer {
+// Collects the serialised document in memory; it reaches the disk in one checked write.
+class BufferWriter : public pugi::xml_writer {
 public:
-    explicit SaveFileWriter(QSaveFile& file)
-        : fFile(file) {}
     void write(const void* data, size_t size) override {
-        fFile.write(static_cast<const char*>(data), static_cast<qint64>(size));
+        fBytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
     }
+    QByteArray& bytes() { return fBytes; }
 
 private:
-    QSaveFile& fFile;
+    QByteArray fBytes;
 };
+
+// Values read back exactly as written: line ends inside them are kept as they are.
+constexpr unsigned ParseOptions = pugi::parse_default & ~pugi::parse_eol;
 
 } // namespace
 
@@ -38,12 +38,9 @@ TXmlHelper::TXmlHelper(const QString& filePath, TXmlOpenMode mode)
     , fMode(mode) {
     if (mode == TXmlOpenMode::xhm_write_file)
         return;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(LangText(120, filePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadWholeFile(filePath);
     const pugi::xml_parse_result result =
-        fXmlDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+        fXmlDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), ParseOptions);
     if (!result)
         throw Error(LangText(121, filePath, text(result.description()),
                              static_cast<std::int64_t>(result.offset)));
@@ -51,16 +48,10 @@ TXmlHelper::TXmlHelper(const QString& filePath, TXmlOpenMode mode)
 }
 
 void TXmlHelper::SaveToFile(const QString& filePath, bool ownerOnly) const {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(LangText(122, filePath, file.errorString()));
-    if (ownerOnly)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(R"(<?xml version="1.0" encoding="utf-8"?>)");
-    SaveFileWriter writer(file);
+    BufferWriter writer;
+    writer.bytes() = R"(<?xml version="1.0" encoding="utf-8"?>)";
     fXmlDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (!file.commit())
-        throw Error(LangText(122, filePath, file.errorString()));
+    WriteFileSafely(filePath, writer.bytes(), ownerOnly);
 }
 
 XmlNode TXmlHelper::CreateRoot(const QString& rootKey) {
@@ -73,16 +64,9 @@ XmlNode TXmlHelper::AddEmptyNode(XmlNode node, const QString& nodeKey) {
     return node.append_child(utf8(nodeKey).c_str());
 }
 
-QString TXmlHelper::CleanCData(const QString& value) {
-    QString cleaned = value;
-    cleaned.remove(QStringLiteral("<![CDATA["), Qt::CaseInsensitive);
-    cleaned.remove(QStringLiteral("]]>"), Qt::CaseInsensitive);
-    return cleaned;
-}
-
 XmlNode TXmlHelper::AddNodeWithValue(XmlNode node, const QString& nodeKey, const QString& value) {
     XmlNode child = AddEmptyNode(node, nodeKey);
-    AddValue(child, CleanCData(value));
+    AddValue(child, value);
     return child;
 }
 
@@ -114,7 +98,12 @@ void TXmlHelper::ChangeAttribute(XmlNode node, const QString& attrKey, const QSt
 }
 
 QString TXmlHelper::getValue(XmlNode node) {
-    return text(node.first_child().value());
+    std::string value;
+    for (const XmlNode child : node.children()) {
+        if (child.type() == pugi::node_cdata || child.type() == pugi::node_pcdata)
+            value += child.value();
+    }
+    return QString::fromStdString(value);
 }
 
 QString TXmlHelper::getAttribute(XmlNode node, const QString& attrNode,

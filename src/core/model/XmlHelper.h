@@ -25,7 +25,8 @@ public:
     // Writes the document to the path given at creation. Write mode callers finish with this:
     // a destructor cannot report a failed write.
     void Save() const { SaveToFile(fFilePath); }
-    // Writes the whole document to filePath atomically: a failed write leaves the old file.
+    // Writes the whole document to filePath with WriteFileSafely: a failed write leaves the old
+    // file as it was.
     // ownerOnly restricts the file to its owner. Raises Error on failure.
     void SaveToFile(const QString& filePath, bool ownerOnly = false) const;
 
@@ -34,8 +35,8 @@ public:
 
     XmlNode AddEmptyNode(XmlNode node, const QString& nodeKey);
     XmlNode AddEmptyNodeToRoot(const QString& nodeKey) { return AddEmptyNode(fXmlRoot, nodeKey); }
-    // Adds nodeKey holding value as one CDATA section, after removing every "<![CDATA[" and
-    // "]]>" (any letter case) from the value.
+    // Adds nodeKey holding value as CDATA. A value holding "]]>" is split over two sections
+    // there; getValue joins them again.
     XmlNode AddNodeWithValue(XmlNode node, const QString& nodeKey, const QString& value);
     XmlNode AddNodeWithValueToRoot(const QString& nodeKey, const QString& value) {
         return AddNodeWithValue(fXmlRoot, nodeKey, value);
@@ -49,6 +50,8 @@ public:
     }
     void ChangeAttribute(XmlNode node, const QString& attrKey, const QString& value);
 
+    // All text and CDATA sections of node joined, exactly as written: every string reads back
+    // as it was stored (one without a zero character).
     static QString getValue(XmlNode node);
     static QString getAttribute(XmlNode node, const QString& attrNode, const QString& defaultValue);
     static std::int32_t ChildCount(XmlNode node, const QString& nodeName);
@@ -61,9 +64,6 @@ public:
     }
     static QString getValueOfChild(XmlNode node, const QString& nodeName);
     static QString getValueOfChild(XmlNode node, const QString& nodeName, std::int32_t index);
-
-    // The value as AddNodeWithValue stores it.
-    static QString CleanCData(const QString& value);
 
 private:
     pugi::xml_document fXmlDoc;

@@ -5,22 +5,16 @@
 #include "template/TemplateConstants.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace quarmel {
 
 namespace {
-
-bool copyReplacing(const QString& source, const QString& dest) {
-    if (QFileInfo::exists(dest))
-        QFile::remove(dest);
-    return QFile::copy(source, dest);
-}
 
 bool copyFolder(const QString& source, const QString& dest) {
     return QFileInfo(source).isDir() && CopyFolderTree(source, dest);
@@ -66,16 +60,17 @@ bool TAppResource::CopyResources(const QString& destPath, std::int32_t index) co
         !copyFolder(root + QStringLiteral("res/"), destPath + QStringLiteral("res/")))
         return false;
     const QString table = root + QStringLiteral("resources.arsc");
-    if (!QFileInfo::exists(table) ||
-        !copyReplacing(table, destPath + QStringLiteral("resources.arsc")))
+    if (!QFileInfo::exists(table))
         return false;
+    CopyFileSafely(table, destPath + QStringLiteral("resources.arsc"));
     const TClassesInfo info = FindClassesInfo(index);
     if (info.INFO_FILE.isEmpty() ||
         !DecipherFile(root + info.INFO_FILE, destPath + QStringLiteral("classes.dex")))
         return false;
     const QString descriptor = root + QStringLiteral("assembly-descriptor.xml");
-    return !QFileInfo::exists(descriptor) ||
-           copyReplacing(descriptor, destPath + QStringLiteral("assembly-descriptor.xml"));
+    if (QFileInfo::exists(descriptor))
+        CopyFileSafely(descriptor, destPath + QStringLiteral("assembly-descriptor.xml"));
+    return true;
 }
 
 bool TAppResource::DecipherFile(const QString& source, const QString& dest) const {
@@ -86,9 +81,8 @@ bool TAppResource::DecipherFile(const QString& source, const QString& dest) cons
     if (input.error() != QFileDevice::NoError)
         return false;
     Rc4 cipher(QByteArrayView(template_constants::kRc4Key, template_constants::kRc4KeyLength));
-    QSaveFile output(dest);
-    return output.open(QIODevice::WriteOnly) &&
-           output.write(cipher.apply(enciphered)) == enciphered.size() && output.commit();
+    WriteFileSafely(dest, cipher.apply(enciphered));
+    return true;
 }
 
 TReraZerorazodoDuRazResource::TReraZerorazodoDuRazResource()

@@ -32,7 +32,8 @@ public:
     // when the file exists but cannot be read.
     bool ValidateClasses(std::int32_t index) const;
     // Copies the template into destPath (a folder ending in a separator), deciphering the code
-    // file of record index into "classes.dex". False at the first step that fails.
+    // file of record index into "classes.dex". False at the first part that is missing or
+    // cannot be read; a file that cannot be written raises Error with the reason.
     bool CopyResources(const QString& destPath, std::int32_t index) const;
 
     std::int32_t PackageIndex() const { return fPackageIndex; }

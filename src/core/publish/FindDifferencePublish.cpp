@@ -4,10 +4,10 @@
 #include "model/XmlHelper.h"
 #include "settings/User.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 
@@ -113,14 +113,12 @@ void TFindDifferencePublish::copyMusics(const QString& assetPath) {
 }
 
 void TFindDifferencePublish::CopyMusicFile(const QString& source, const QString& dest) {
-    QFile input(source);
-    QSaveFile output(dest);
     errno = 0;
-    const bool copied = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly);
-    const QByteArray bytes = copied ? input.readAll() : QByteArray();
-    if (!copied || input.error() != QFileDevice::NoError || output.write(bytes) != bytes.size() ||
-        !output.commit())
+    try {
+        CopyFileSafely(source, dest);
+    } catch (const Error&) {
         throw Error(LangText(107, source, errno));
+    }
 }
 
 void TFindDifferencePublish::saveImageConfig(const TDifferenceInfoPool& infoPool,

@@ -3,11 +3,11 @@
 #include "lang/LangStrings.h"
 #include "publish/PictureFormats.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 namespace quarmel {
 
@@ -38,26 +38,10 @@ const FormatReader* readerFor(QByteArrayView data) {
     return nullptr;
 }
 
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(LangText(120, path, file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(LangText(120, path, file.errorString()));
-    return data;
-}
-
-void writeFileAtomically(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Error(LangText(122, path, file.errorString()));
-}
-
 // Runs one operation of the reader fitting the file's content; errors name the file.
 template <typename Result>
 Result readPicture(const QString& path, Result (*FormatReader::*operation)(const QByteArray&)) {
-    const QByteArray data = readWholeFile(path);
+    const QByteArray data = ReadWholeFile(path);
     const FormatReader* reader = readerFor(data);
     try {
         if (data.isEmpty())
@@ -88,7 +72,7 @@ bool isSameFile(const QFileInfo& source, const QString& dest) {
 
 bool copyUnchanged(const QString& source, const QString& dest) {
     try {
-        writeFileAtomically(dest, readWholeFile(source));
+        WriteFileSafely(dest, ReadWholeFile(source));
         return true;
     } catch (const Error&) {
         return false;
@@ -140,7 +124,7 @@ void EncodePicture(const Picture& picture, const QString& path) {
     } catch (const Error& error) {
         throw Error(LangText(122, path, error.message()));
     }
-    writeFileAtomically(path, data);
+    WriteFileSafely(path, data);
 }
 
 bool ConvertPicture(const QString& source, const QString& dest) {

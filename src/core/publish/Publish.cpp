@@ -10,12 +10,12 @@
 #include "tools/ToolOutput.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -95,10 +95,7 @@ QString TPublish::PrepareManifest(const QString& templateFolder,
     qToLittleEndian<qint32>(fPublishInfo.versionCode, manifest.data() + position);
     const QString folder = privateFolder + QStringLiteral("manifest/");
     QDir().mkpath(folder);
-    QSaveFile copy(folder + ManifestName);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(manifest) != manifest.size() ||
-        !copy.commit())
-        return {};
+    WriteFileSafely(folder + ManifestName, manifest);
     return folder;
 }
 

@@ -103,6 +103,10 @@ QString GetUserDataFolder() {
     return GetDocumentsFolder() + QStringLiteral("kitzo/Quarmel/");
 }
 
+QString GetProjectsFolder() {
+    return GetUserDataFolder() + QStringLiteral("Projects/");
+}
+
 bool IsNumberText(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();

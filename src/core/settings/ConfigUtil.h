@@ -55,6 +55,8 @@ private:
 
 // The user's Documents folder + "kitzo/Quarmel/".
 QString GetUserDataFolder();
+// Where the user's projects go by default: GetUserDataFolder() + "Projects/".
+QString GetProjectsFolder();
 // The user's Documents folder, ending in a separator.
 QString GetDocumentsFolder();
 

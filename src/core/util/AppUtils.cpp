@@ -1,6 +1,7 @@
 #include "util/AppUtils.h"
 
 #include "util/Error.h"
+#include "util/SafeFile.h"
 #include "util/Version.h"
 
 #include <QCoreApplication>
@@ -230,8 +231,7 @@ bool CopyFolderTree(const QString& source, const QString& destination) {
         } else {
             if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
                 QFile::remove(target);
-            if (!QFile::copy(entry.filePath(), target))
-                return false;
+            CopyFileSafely(entry.filePath(), target);
         }
     }
     return true;

@@ -45,7 +45,8 @@ bool DeleteFolderTree(const QString& folder);
 
 // Copies every file and sub-folder of source into destination (created when missing).
 // Existing files are replaced, an existing sub-folder of the same name is replaced whole,
-// ".svn" folders are never copied. Stops and returns false at the first failure.
+// ".svn" folders are never copied. Returns false when a folder cannot be made; a file that
+// cannot be copied raises Error with the reason (CopyFileSafely).
 bool CopyFolderTree(const QString& source, const QString& destination);
 
 // Appends "/" to a non-empty text that does not already end in one.
