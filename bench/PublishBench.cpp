@@ -342,7 +342,7 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", home.path().toUtf8());
     SetProgramFolder(
         QFileInfo(QCoreApplication::applicationDirPath() + "/../bin").absoluteFilePath());
-    LoadLanguageStrings(LangStrings(), 511, QStringLiteral("Language/English.lng"),
+    LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
     FindJre();
     const QString work = home.path() + u'/';

@@ -2,8 +2,10 @@
 
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
+#include "model/XmlHelper.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PackageEstimate.h"
+#include "publish/PublishChecks.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
+#include <fcntl.h>
 
 namespace quarmel {
 
@@ -33,6 +36,17 @@ QString readPasswordFile(const QString& path) {
         throw Error(
             QStringLiteral("Cannot read the password file %1: %2").arg(path, file.errorString()));
     return QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
+}
+
+// A settings file named on the command line must be one: a damaged one is no reason to
+// publish with the default look.
+void requireReadableSettings(const QString& path) {
+    try {
+        TXmlHelper(path, TXmlOpenMode::xhm_read_file);
+    } catch (const Error& error) {
+        throw Error(
+            QStringLiteral("The settings file %1 cannot be used: %2").arg(path, error.message()));
+    }
 }
 
 void createKeyStore(const PublishRequest& request, const QString& path) {
@@ -59,6 +73,19 @@ void printProgress(const PublishProgress& progress) {
     const std::size_t tenth = std::max<std::size_t>(progress.total / 10, 1);
     if (progress.done % tenth == 0 || progress.done == progress.total)
         printLine(LangText(317, static_cast<int>(progress.done), static_cast<int>(progress.total)));
+// A path whose folder's name is no text, as a path through an open handle of that folder;
+// the argument as decoded when that cannot be done.
+QString pathThroughFolderHandle(const QByteArray& raw) {
+    const qsizetype slash = raw.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : raw.left(std::max<qsizetype>(slash, 1));
+    const QByteArray name = raw.mid(slash + 1);
+    if (QFile::encodeName(QFile::decodeName(name)) != name)
+        return QFile::decodeName(raw);
+    // Left open for the whole run, and inherited by the tools.
+    const int handle = ::open(folder.constData(), O_PATH | O_DIRECTORY);
+    if (handle < 0)
+        return QFile::decodeName(raw);
+    return QStringLiteral("/proc/self/fd/%1/").arg(handle) + QFile::decodeName(name);
 }
 
 // The project's package file takes the extension of the chosen format; a file named on the
@@ -71,6 +98,16 @@ QString PackagePathFor(const QString& path, TPackageFormat format, bool named) {
 }
 
 } // namespace
+
+QStringList SystemArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString text = QFile::decodeName(raw);
+        arguments << (QFile::encodeName(text) == raw ? text : pathThroughFolderHandle(raw));
+    }
+    return arguments;
+}
 
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
@@ -111,8 +148,10 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
         "pictures",
         "Pair pictures as png (lossless) or compact (JPEG) (default: the settings' choice).",
         "png|compact");
+    const QCommandLineOption keepWork("keep-work",
+                                      "Keep the work folder for inspection and name it.");
     parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
-                       create, owner, validity, versionCode, versionName, pictures});
+                       create, owner, validity, versionCode, versionName, pictures, keepWork});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         printLine(why);
         printLine(QStringLiteral("Try --help."));
@@ -140,6 +179,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     request.createKeyStore = parser.isSet(create);
     request.owner = parser.value(owner);
     request.versionName = parser.value(versionName);
+    request.keepWorkFolder = parser.isSet(keepWork);
     if (parser.isSet(format)) {
         const QString value = parser.value(format).toLower();
         if (value != QLatin1String("aab") && value != QLatin1String("apk"))
@@ -184,13 +224,28 @@ QString RunPublishRequest(const PublishRequest& request) {
         if (!QFileInfo::exists(request.settingsFile) || !request.settingsFile.endsWith(xml))
             throw Error(QStringLiteral("There is no settings file %1 (a .xml file).")
                             .arg(request.settingsFile));
+        requireReadableSettings(request.settingsFile);
         user = TUser(request.settingsFile.chopped(xml.size()));
     }
     user.LoadConfigs();
     const ProjectData project = ReadProjectFile(request.project);
     project.settings.ApplyTo(user);
+    TDifferenceInfoPool pool;
+    for (const TDifferenceInfo& pair : project.pairs)
+        pool.put(&pair);
+    const TPublishChecks checks = CheckPairs(pool);
+    for (const QString& warning : checks.warnings)
+        printLine(QStringLiteral("Warning: ") + warning);
+    RequirePublishablePairs(pool);
 
     TPublishInfo info;
+    info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
+    if (info.destPath.isEmpty())
+        throw Error(QStringLiteral("The project names no package file: give one with --out."));
+    info.format = request.format.value_or(FormatOfPath(info.destPath));
+    info.destPath = PackagePathFor(info.destPath, info.format, !request.out.isEmpty());
+    RequireWritableDestination(info.destPath);
+    info.aapt2 = FindAapt2(user.androidSdk);
     info.storeFile = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
     if (info.storeFile.isEmpty())
         throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
@@ -206,27 +261,25 @@ QString RunPublishRequest(const PublishRequest& request) {
         request.alias.isEmpty() ? ExtractFileNameNoExt(info.storeFile).toLower() : request.alias;
     info.keyPassword = request.keyPassword;
     info.appName = user.ApplicationName;
-    info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
-    if (info.destPath.isEmpty())
-        throw Error(QStringLiteral("The project names no package file: give one with --out."));
-    info.format = request.format.value_or(FormatOfPath(info.destPath));
-    info.destPath = PackagePathFor(info.destPath, info.format, !request.out.isEmpty());
-    info.aapt2 = FindAapt2(user.androidSdk);
     info.packagePrefix = user.PackagePrefix;
     info.packageName = user.packageName;
     info.versionCode = request.versionCode.value_or(user.VersionCode);
     info.versionName = request.versionName.isEmpty() ? user.VersionName : request.versionName;
     info.compactPictures = request.compactPictures.value_or(user.compactPictures);
-
-    TDifferenceInfoPool pool;
-    for (const TDifferenceInfo& pair : project.pairs)
-        pool.put(&pair);
+    info.keepWorkFolder = request.keepWorkFolder;
     printEstimate(pool, info.compactPictures);
+
     TFindDifferencePublish publisher(pool, printLine);
     publisher.publishInfo() = info;
     publisher.setProgressHandler(printProgress);
     const bool ads = user.applicationType == 1;
-    return publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
+    if (ads && !IsValidPublisherId(user.admobPublishId))
+        throw Error(LangText(274));
+    const QString package =
+        publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
+    if (request.keepWorkFolder)
+        printLine(LangText(273, publisher.workFolder()));
+    return package;
 }
 
 } // namespace quarmel

@@ -22,9 +22,16 @@ struct PublishRequest {
     int validityYears = 25;
     std::optional<int> versionCode;
     QString versionName;
+    bool keepWorkFolder = false;          // keep the work folder for inspection
     std::optional<TPackageFormat> format; // from the output's extension when not given
     std::optional<bool> compactPictures;  // the settings' choice when not given
 };
+
+// The program's arguments as text. File names are the system's bytes, which need not be
+// valid text: a path whose folder name cannot be told as text is given through an open
+// handle of that folder ("/proc/self/fd/N/name"), which this program and the tools it starts
+// share.
+QStringList SystemArguments(int argc, char* argv[]);
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode);

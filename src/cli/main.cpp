@@ -14,7 +14,8 @@ int main(int argc, char* argv[]) {
                                  QStringLiteral("Language/English.lng"), QStringLiteral("Strings"));
     quarmel::FindJre();
     int exitCode = 0;
-    const auto request = quarmel::ParsePublishRequest(app.arguments(), &exitCode);
+    const auto request =
+        quarmel::ParsePublishRequest(quarmel::SystemArguments(argc, argv), &exitCode);
     if (!request)
         return exitCode;
     try {

@@ -384,6 +384,8 @@ TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
 
 TEST_F(MainWindow, BuildAndConfigOpenTheirDialogs) {
     addPair("Room");
+    setPictures();
+    drawBox(true, {10, 10}, {50, 40});
     bool built = false;
     WhenModalShown<TfrmPublish>([&](TfrmPublish& wizard) {
         built = wizard.publisher() != nullptr;

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -388,6 +389,40 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
     }
 }
 
+// The pairs are checked before the key pages: a pair that lacks a picture is named and the
+// wizard does not open; a pair without differences is named, and the user may go on or not.
+TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
+    TDifferenceInfo second;
+    second.caption = QStringLiteral("Pond");
+    second.image1 = path("left.png");
+    fPool.put(&second);
+    {
+        TfrmPublish wizard;
+        TFindDifferencePublish publisher(fPool);
+        wizard.setPublisher(&publisher);
+        EXPECT_EQ(wizard.exec(), QDialog::Rejected);
+        EXPECT_EQ(fPrompter->asked(), QStringList{LangText(262, 2, "Pond")});
+        EXPECT_FALSE(wizard.isVisible());
+    }
+    second.image2 = path("right.png");
+    fPrompter->messages.clear();
+    fPrompter->messageAnswer = QMessageBox::No;
+    TfrmPublish wizard;
+    TFindDifferencePublish publisher(fPool);
+    wizard.setPublisher(&publisher);
+    EXPECT_EQ(wizard.exec(), QDialog::Rejected);
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(266, LangText(265, 2, "Pond"))});
+
+    fPrompter->messageAnswer = QMessageBox::Yes;
+    bool opened = false;
+    QTimer::singleShot(0, &wizard, [&] {
+        opened = wizard.isVisible() && wizard.page() == TWizardPage::SelectKeystore;
+        wizard.reject();
+    });
+    wizard.exec();
+    EXPECT_TRUE(opened);
+}
+
 TEST_F(Wizard, WithoutAdvertisingOnOfferNoAdvertisingIsEmbedded) {
     UserSettings().applicationType = 1;
     TfrmPublish wizard;
@@ -467,6 +502,18 @@ TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
          [](TWizardFields& f) {
              f.embedAd = true;
              f.admobPublishId = "pub-1";
+         },
+         0, true},
+        {"publisher id with a blank and a quote", P::CreateAndSign,
+         [](TWizardFields& f) {
+             f.embedAd = true;
+             f.admobPublishId = "pub-1 \"x";
+         },
+         274, false},
+        {"an app id of the ad network", P::CreateAndSign,
+         [](TWizardFields& f) {
+             f.embedAd = true;
+             f.admobPublishId = "ca-app-pub-3940256099942544~3347511713";
          },
          0, true},
         {"existing store, nothing chosen", P::SelectKeystore,

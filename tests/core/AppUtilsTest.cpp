@@ -64,6 +64,46 @@ TEST(RunCommand, RunsInTheWorkingFolderAndReportsTheExitCode) {
     SetProgramFolder(programFolder);
 }
 
+TEST(RunCommand, StandardInputAndCrashes) {
+    int exitCode = 0;
+    EXPECT_EQ(RunCommand("sh -c \"cat; exit 2\"", {}, &exitCode, "secret\nline\n"),
+              "secret\nline\n");
+    EXPECT_EQ(exitCode, 2);
+    RunCommand("sh -c \"kill -9 $$\"", {}, &exitCode);
+    EXPECT_EQ(exitCode, -1);
+}
+
+// The user's own UTF-8 locale is left alone; from any other the tools run in a UTF-8 locale
+// this machine has.
+TEST(RunCommand, ToolsRunInAUtf8Locale) {
+    const struct {
+        const char* variable;
+        const char* value;
+        bool forced;
+    } cases[] = {
+        {"LANG", "C.UTF-8", false}, {"LC_ALL", "C.utf8", false}, {"LC_CTYPE", "C.UTF-8", false},
+        {"LANG", "C", true},        {"LC_ALL", "POSIX", true},   {"LANG", "xx_XX.UTF-8", true},
+        {nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment system;
+        system.insert("PATH", "/usr/bin:/bin");
+        if (c.variable)
+            system.insert(c.variable, c.value);
+        const QProcessEnvironment tools = ToolEnvironment(system);
+        const QString which = c.value ? QString(c.value) : QString("no locale");
+        EXPECT_EQ(tools.contains("LC_ALL") && tools.value("LC_ALL") != system.value("LC_ALL"),
+                  c.forced)
+            << which.toStdString();
+        if (!c.forced)
+            EXPECT_EQ(tools.toStringList(), system.toStringList()) << which.toStdString();
+        else
+            EXPECT_TRUE(tools.value("LC_ALL").contains("UTF-8") ||
+                        tools.value("LC_ALL").contains("utf8"))
+                << which.toStdString();
+    }
+}
+
 TEST(RunCommand, MissingProgramRaisesTheSystemsText) {
     try {
         RunCommand("/no/such/program --flag");

@@ -1,9 +1,15 @@
 #include "TestSupport.h"
+#include "lang/LangStrings.h"
 #include "util/AppUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <zip.h>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +22,9 @@ Outcome publish(const QStringList& arguments, const QString& home) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
+    // Work folders go to a folder of the test's own, which shows what is left behind.
+    QDir().mkpath(home + "tmp");
+    environment.insert("TMPDIR", home + "tmp");
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(quarmel::ProgramFolder() + "quarmel-publish", arguments);
@@ -108,4 +117,78 @@ TEST_F(CommandLine, UsageMistakesAndHelp) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
     }
+}
+
+// Whatever goes wrong, it is told before any work starts, and no work folder stays behind.
+TEST_F(CommandLine, RefusalsComeFirstAndLeaveNothing) {
+    const QString demo = quarmel::ProgramFolder() + "demo/demo.xml";
+    quarmel::test::writeFile(path("damaged.xml"), "<Configs><totalTime>9");
+    quarmel::test::writeFile(
+        path("empty.xml"),
+        QString::fromUtf8(quarmel::test::readFile(demo))
+            .replace(QRegularExpression("<pairsRoot>.*</pairsRoot>"), "<pairsRoot/>")
+            .toUtf8());
+    const QStringList keys = {"--keystore", path("keys/k.jks"), "--storepass", "secret pass",
+                              "--create-keystore"};
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {QStringList{demo, "--out", path("out/a.apk"), "--settings", path("damaged.xml")} + keys,
+         "damaged.xml cannot be used"},
+        {QStringList{demo, "--out", "/proc/no folder/a.apk"} + keys, "cannot be created"},
+        {QStringList{demo, "--out", folder()} + keys, "it is a folder"},
+        {QStringList{path("empty.xml"), "--out", path("out/a.apk")} + keys, "no pairs"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = publish(c.arguments, folder());
+        EXPECT_EQ(outcome.exitCode, 1) << c.says;
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out/a.apk")));
+        EXPECT_FALSE(QFileInfo::exists(path("keys/k.jks"))) << c.says;
+        EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << c.says;
+    }
+}
+
+// A folder whose name is no valid UTF-8 holds the project and receives the package; a pair
+// without differences is warned about; the work folder is kept when asked.
+TEST_F(CommandLine, FolderNamesAreTheSystemsBytes) {
+    const QByteArray odd = QFile::encodeName(folder()) + "caf\xe9/";
+    ASSERT_EQ(::mkdir(odd.constData(), 0700), 0);
+    QString project =
+        QString::fromUtf8(quarmel::test::readFile(quarmel::ProgramFolder() + "demo/demo.xml"));
+    project.replace("\"/demo/", '"' + quarmel::ProgramFolder() + "demo/");
+    project.replace(
+        QRegularExpression("(<pairs caption=\"Street\"[^>]*>)<differences>.*?</differences>"),
+        "\\1<differences/>");
+    {
+        QFile file;
+        const int fd = ::open((odd + "game.xml").constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(project.toUtf8());
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", folder());
+    environment.insert("TMPDIR", folder());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // The arguments go as bytes, through a shell: QProcess would take them as text.
+    process.start("sh", {"-c",
+                         "d=\"$1caf$(printf '\\351')/\"; exec \"$0\" \"${d}game.xml\" --out "
+                         "\"${d}game.apk\" --keystore \"${d}k.jks\" --storepass 'secret pass' "
+                         "--create-keystore --owner Maker --keep-work",
+                         quarmel::ProgramFolder() + "quarmel-publish", folder()});
+    process.waitForFinished(300000);
+    const QString output = QString::fromUtf8(process.readAll());
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(quarmel::LangText(265, 3, "Street"))) << output.toStdString();
+    struct stat written {};
+    EXPECT_EQ(::stat((odd + "game.apk").constData(), &written), 0);
+    EXPECT_GT(written.st_size, 0);
+    EXPECT_TRUE(output.contains(QRegularExpression("kept for inspection: .*quarmel-publish-")))
+        << output.toStdString();
+    // Qt cannot name the folder to remove it.
+    QProcess::execute("sh", {"-c", "rm -r \"$0caf$(printf '\\351')\"", folder()});
 }

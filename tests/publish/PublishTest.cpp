@@ -3,6 +3,8 @@
 #include "model/XmlHelper.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PackageArchive.h"
+#include "publish/PublishChecks.h"
+#include "publish/WorkFolder.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <optional>
 #include <zip.h>
 
 using namespace quarmel;
@@ -80,6 +83,11 @@ void expectAndroidAccepts(const QString& dest) {
     // aapt shows quotation marks with a backslash before them.
     EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
         << badging.output.toStdString();
+}
+
+// The private folder of a publisher's last publish, which holds its content folder.
+QString privateFolderOf(const TPublish& publisher) {
+    return QFileInfo(QDir::cleanPath(publisher.workFolder())).absolutePath();
 }
 
 } // namespace
@@ -155,13 +163,28 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     const TDifferenceInfo before = first;
 
     QStringList progress;
-    TFindDifferencePublish publisher(pool, [&](const QString& line) { progress << line; });
+    QString privateFolder;
+    QFile::Permissions permissions;
+    TFindDifferencePublish* running = nullptr;
+    TFindDifferencePublish publisher(pool, [&](const QString& line) {
+        progress << line;
+        privateFolder = privateFolderOf(*running);
+        permissions = QFileInfo(privateFolder).permissions();
+    });
+    running = &publisher;
     const QString dest = path("out/new folder/Spot it.apk");
     fill(publisher, dest);
     ASSERT_EQ(publisher.PublishApplication(0, QString()), dest);
     EXPECT_EQ(first, before);
     EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
+    EXPECT_FALSE(QFileInfo::exists(privateFolder));
     EXPECT_EQ(progress.size(), 6);
+    // The work was done in a folder of this user's alone, under a name nobody could foresee.
+    EXPECT_TRUE(ExtractFileName(privateFolder).startsWith("quarmel-publish-"))
+        << privateFolder.toStdString();
+    EXPECT_EQ(permissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                               QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+
     expectAndroidAccepts(dest);
 
     const auto entries = readArchive(dest);
@@ -276,8 +299,8 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
         QDir().mkpath(QFileInfo(universal + inPackage).path());
         quarmel::test::writeFile(universal + inPackage, entry.data);
     }
-    const QString proto = PackFolder(universal, path("proto.apk"));
-    ASSERT_FALSE(proto.isEmpty());
+    const QString proto = path("proto.apk");
+    ASSERT_TRUE(PackFolder(universal, proto));
     const QString aapt2 = publisher.publishInfo().aapt2;
     const ProgramRun binary =
         run(aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
@@ -308,47 +331,148 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     EXPECT_TRUE(game.at("assets/images.xml").data.contains("member1=\"pairs1_image1.png\""));
 }
 
-TEST_F(Publishing, FailuresCarryTheirMessageAndKeepTheWorkFolder) {
+TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     TDifferenceInfo missing = pair("Empty", picture("a.png", {64, 64}, "PNG"), QString());
     TDifferenceInfoPool pool;
     pool.put(&missing);
     TFindDifferencePublish publisher(pool);
     const QString dest = path("out/game.apk");
     fill(publisher, dest);
-    try {
-        publisher.PublishApplication(0, QString());
-        FAIL() << "published without a right picture";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message(), LangText(70, QString()));
-    }
-    EXPECT_TRUE(QFileInfo::exists(publisher.workFolder()));
-    EXPECT_FALSE(QFileInfo::exists(dest));
-    DeleteFolderTree(publisher.workFolder());
+    const auto failure = [&] {
+        try {
+            publisher.PublishApplication(0, QString());
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    // The pair is named before any work starts.
+    EXPECT_EQ(failure(), LangText(262, 1, "Empty"));
+    EXPECT_TRUE(publisher.workFolder().isEmpty());
 
     // A damaged picture is refused, not packed.
     quarmel::test::writeFile(path("broken.png"), "\x89PNG\r\n\x1a\n truncated");
     missing.image2 = path("broken.png");
-    try {
-        publisher.PublishApplication(0, QString());
-        FAIL() << "published a damaged picture";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message(),
-                  LangText(290, "Empty", LangText(120, path("broken.png"), "the data end early")));
-    }
-    DeleteFolderTree(publisher.workFolder());
+    const QString damaged = failure();
+    EXPECT_EQ(damaged,
+              LangText(290, "Empty", LangText(120, path("broken.png"), "the data end early")));
+    EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
 
     // A wrong key password: the signer's own words reach the user.
     missing.image2 = picture("b.png", {64, 64}, "PNG");
     publisher.publishInfo().keyPassword = "wrong";
-    try {
-        publisher.PublishApplication(0, QString());
-        FAIL() << "signed with a wrong key password";
-    } catch (const Error& error) {
-        EXPECT_TRUE(error.message().contains("Exception") || error.message().contains("jarsigner"))
-            << error.message().toStdString();
-    }
+    const QString signing = failure();
+    EXPECT_TRUE(signing.contains("jarsigner")) << signing.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest));
-    DeleteFolderTree(publisher.workFolder());
+    EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
+
+    // Kept when asked, for inspection, and named.
+    publisher.publishInfo().keepWorkFolder = true;
+    const QString message = failure();
+    const QString folder = privateFolderOf(publisher) + '/';
+    EXPECT_TRUE(message.endsWith(LangText(273, folder))) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(publisher.workFolder() + "classes.dex"));
+    DeleteFolderTree(folder);
+}
+
+TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
+    TDifferenceInfo unmarked =
+        pair("Plain", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
+    const QString gone = path("gone.png");
+    const struct {
+        std::vector<TDifferenceInfo> pairs;
+        QString dest;
+        QString message;
+    } cases[] = {
+        {{}, path("out/game.apk"), LangText(260)},
+        {{pair("Left out", QString(), gone)}, path("out/game.apk"), LangText(261, 1, "Left out")},
+        {{unmarked, pair("Lost", gone, gone)},
+         path("out/game.apk"),
+         LangText(263, 2, "Lost", gone)},
+        {{unmarked}, folder(), LangText(267, folder(), LangText(270))},
+        {{unmarked},
+         "/proc/no such folder/game.apk",
+         LangText(267, "/proc/no such folder/game.apk", LangText(268))},
+        {{unmarked},
+         path("bad\uFFFDname/game.apk"),
+         LangText(267, path("bad\uFFFDname/game.apk"), LangText(271))},
+    };
+    for (const auto& c : cases) {
+        TDifferenceInfoPool pool;
+        for (const TDifferenceInfo& p : c.pairs)
+            pool.put(&p);
+        TFindDifferencePublish publisher(pool);
+        fill(publisher, c.dest);
+        try {
+            publisher.PublishApplication(0, QString());
+            ADD_FAILURE() << "published " << c.message.toStdString();
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+        EXPECT_TRUE(publisher.workFolder().isEmpty()) << c.message.toStdString();
+    }
+    // A pair without differences is published, and warned about.
+    TDifferenceInfoPool pool;
+    pool.put(&unmarked);
+    EXPECT_EQ(CheckPairs(pool).warnings, QStringList{LangText(265, 1, "Plain")});
+}
+
+// The package is packed outside the content: a package named like one of the content's files
+// takes nothing away from it.
+TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
+    TDifferenceInfo only =
+        pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
+    only.addDifference({1, 1, 9, 9});
+    TDifferenceInfoPool pool;
+    pool.put(&only);
+    for (const char* name : {"classes.dex", "AndroidManifest.xml", "resources.arsc"}) {
+        TFindDifferencePublish publisher(pool);
+        const QString dest = path(QString("out/%1").arg(name));
+        fill(publisher, dest);
+        publisher.PublishApplication(0, QString());
+        const auto entries = readArchive(dest);
+        for (const char* entry : {"classes.dex", "AndroidManifest.xml", "resources.arsc"})
+            EXPECT_EQ(entries.count(entry), 1u) << name << " lacks " << entry;
+        const ProgramRun verify = run("apksigner", {"verify", dest});
+        EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
+    }
+}
+
+// Work folders: private, never shared by two publishes, and those of killed publishes removed
+// by the next one, while those still in use or kept for inspection stay.
+TEST_F(Publishing, WorkFoldersAreApartAndLeftOversAreRemoved) {
+    const QString parent = folder();
+    std::optional<TWorkFolder> running(std::in_place, parent);
+    TWorkFolder other(parent);
+    EXPECT_NE(running->path(), other.path());
+    std::optional<TWorkFolder> kept(std::in_place, parent);
+    kept->keep();
+    const QString keptPath = kept->path();
+    kept.reset();
+
+    // A publish that was killed: its lock names a process that is gone.
+    std::optional<TWorkFolder> killed(std::in_place, parent);
+    const QString killedPath = killed->path();
+    killed->keep();
+    killed.reset();
+    QFile::remove(killedPath + "kept");
+    QProcess gone;
+    gone.start("true");
+    gone.waitForStarted();
+    const qint64 goneId = gone.processId();
+    gone.waitForFinished();
+    QByteArray lock = readFile(running->path() + "in-use.lock");
+    lock.replace(0, lock.indexOf('\n'), QByteArray::number(goneId));
+    quarmel::test::writeFile(killedPath + "in-use.lock", lock);
+
+    TWorkFolder::RemoveStale(parent);
+    EXPECT_FALSE(QFileInfo::exists(killedPath));
+    EXPECT_TRUE(QFileInfo::exists(running->path()));
+    EXPECT_TRUE(QFileInfo::exists(other.path()));
+    EXPECT_TRUE(QFileInfo::exists(keptPath));
+    const QString runningPath = running->path();
+    running.reset();
+    EXPECT_FALSE(QFileInfo::exists(runningPath));
 }
 
 TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
@@ -360,7 +484,10 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
     quarmel::test::writeFile(code, bytes);
     const QString real = ProgramFolder();
     SetProgramFolder(program);
+    TDifferenceInfo only =
+        pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
+    pool.put(&only);
     TFindDifferencePublish publisher(pool);
     fill(publisher, path("out/game.apk"));
     try {
@@ -370,6 +497,5 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
         EXPECT_EQ(error.message(), LangText(51));
     }
     SetProgramFolder(real);
-    EXPECT_TRUE(QDir(publisher.workFolder()).isEmpty());
-    DeleteFolderTree(publisher.workFolder());
+    EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
 }

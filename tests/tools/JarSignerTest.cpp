@@ -136,6 +136,24 @@ TEST_F(SigningTest, WrongStorePasswordIsTheSignersFailure) {
     EXPECT_FALSE(QFile::exists(dest));
 }
 
+TEST_F(SigningTest, PasswordsStayOffTheCommandLineAndDashedNamesAreValues) {
+    const QString dashed = folder + QStringLiteral("-signer.key");
+    ASSERT_TRUE(QFile::copy(*store, dashed));
+    const test::TArgumentSpy spy(folder);
+    TJarSigner().signApkFile(dashed, kPassword, QStringLiteral("signer"), kPassword, apk, dest);
+    EXPECT_TRUE(QFile::exists(dest));
+    EXPECT_FALSE(spy.Arguments().contains(kPassword)) << spy.Arguments().toStdString();
+
+    // An alias starting with '-' is looked up, not taken for an option.
+    int exitCode = 0;
+    const QString output = RunCommand(
+        JavaToolCommand(QStringLiteral("JarSigner.jar"),
+                        TJarSigner::SignArguments(dashed, QStringLiteral("-signer"), dest)),
+        ToolFolder(), &exitCode, ToolSecretInput({{QStringLiteral("-storepass"), kPassword}}));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("no key of that alias"))) << output.toStdString();
+}
+
 TEST_F(SigningTest, UnwritableDestinationLeavesNoPackage) {
     dest = folder + QStringLiteral("no such folder/My game.apk");
     const QString message = SignFailure();
@@ -155,8 +173,8 @@ TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
     EXPECT_TRUE(QFile::exists(apk));
 }
 
-// Judging by output marks alone, with stand-in tools: "sh" runs the stand-in signer script,
-// and the stand-in zipalign copies its input.
+// Judging by exit status and output marks, with stand-in tools: "sh" runs the stand-in signer
+// script, and the stand-in zipalign copies its input.
 class OutputMarkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -174,10 +192,11 @@ protected:
         SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
     }
 
-    void StandIns(const QString& signerOutput, const QString& alignerOutput) {
+    void StandIns(const QString& signerOutput, int signerExit, const QString& alignerOutput) {
         const QString tools = programFolder + QStringLiteral("Tools/");
-        test::WriteBytes(tools + QStringLiteral("JarSigner.jar"),
-                         QStringLiteral("echo '%1'\n").arg(signerOutput).toUtf8());
+        test::WriteBytes(
+            tools + QStringLiteral("JarSigner.jar"),
+            QStringLiteral("echo '%1'\nexit %2\n").arg(signerOutput).arg(signerExit).toUtf8());
         const QString zipalign = tools + QStringLiteral("zipalign");
         test::WriteBytes(
             zipalign,
@@ -194,21 +213,23 @@ protected:
 TEST_F(OutputMarkTest, OutputMarksDecide) {
     const struct {
         const char* signer;
+        int signerExit;
         const char* aligner;
         bool signingFails;
         bool aligningFails;
     } cases[] = {
-        {"Signed 3 entries.", "Verification succesful", false, false},
-        {"jarsigner: unable to sign", "Verification succesful", true, false},
-        {"java.lang.NoClassDefFoundError: SomeException", "Verification succesful", true, false},
-        {"Signed 3 entries.", "Verification successful", false, true},
-        {"Signed 3 entries.", "", false, true},
+        {"Signed 3 entries.", 0, "Verification succesful", false, false},
+        {"jarsigner: unable to sign", 0, "Verification succesful", true, false},
+        {"java.lang.NoClassDefFoundError: SomeException", 0, "Verification succesful", true, false},
+        {"Signed 3 entries.", 1, "Verification succesful", true, false},
+        {"Signed 3 entries.", 0, "Verification successful", false, true},
+        {"Signed 3 entries.", 0, "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.signer) + " / " + c.aligner);
         test::WriteBytes(apk, "package");
         QFile::remove(dest);
-        StandIns(QString::fromUtf8(c.signer), QString::fromUtf8(c.aligner));
+        StandIns(QString::fromUtf8(c.signer), c.signerExit, QString::fromUtf8(c.aligner));
         try {
             TJarSigner().signApkFile(QStringLiteral("s.key"), QStringLiteral("p"),
                                      QStringLiteral("k"), QStringLiteral("p"), apk, dest);

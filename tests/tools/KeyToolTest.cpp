@@ -30,9 +30,8 @@ TEST(KeyToolCommandLine, CreationLineHasTheKeyToolsFixedForm) {
     EXPECT_EQ(JavaToolCommand(QStringLiteral("KeyTool.jar"), tool.CreateKeyArguments()),
               JavaCommandPrefix() +
                   QStringLiteral("KeyTool.jar  -genkey -v -keystore \"/keys/My Game.KEY\" -alias "
-                                 "\"my game\" -keyalg RSA -keysize 2048 -validity 9125 -keypass "
-                                 "\"secret1\" -storepass \"secret1\" -dname \"CN = Jo OU =  O =  "
-                                 "L =  ST =  C =  \""));
+                                 "\"my game\" -keyalg RSA -keysize 2048 -validity 9125 -dname "
+                                 "\"CN = Jo OU =  O =  L =  ST =  C =  \""));
 }
 
 TEST(KeyToolCommandLine, ValidityIsGivenInDays) {
@@ -50,12 +49,10 @@ TEST(KeyToolCommandLine, ValidityIsGivenInDays) {
 }
 
 TEST(KeyToolCommandLine, ListAndKeyPasswordLines) {
-    EXPECT_EQ(TKeyTool::ListArguments(QStringLiteral("/k/a.key"), QStringLiteral("pw1234")),
-              QStringLiteral(" -list -keystore \"/k/a.key\" -storepass \"pw1234\""));
-    EXPECT_EQ(TKeyTool::KeyPasswordArguments(QStringLiteral("/k/a.key"), QStringLiteral("pw1234"),
-                                             QStringLiteral("a"), QStringLiteral("kp1234")),
-              QStringLiteral(" -keypasswd -alias \"a\" -keypass \"kp1234\" -new \"kp1234\" "
-                             "-storepass \"pw1234\" -keystore \"/k/a.key\""));
+    EXPECT_EQ(TKeyTool::ListArguments(QStringLiteral("/k/a.key")),
+              QStringLiteral(" -list -keystore \"/k/a.key\""));
+    EXPECT_EQ(TKeyTool::KeyPasswordArguments(QStringLiteral("/k/a.key"), QStringLiteral("-a")),
+              QStringLiteral(" -keypasswd -alias \"-a\" -keystore \"/k/a.key\""));
 }
 
 TEST(KeyToolCommandLine, ValuesWithQuotesComeBackWhole) {
@@ -65,12 +62,10 @@ TEST(KeyToolCommandLine, ValuesWithQuotesComeBackWhole) {
     tool.SetKeyPassword(kAwkwardPassword);
     tool.SetCreatorName(QStringLiteral("-list \"x\" -storepass"));
     const QStringList arguments = SplitCommandLine(tool.CreateKeyArguments());
-    ASSERT_EQ(arguments.size(), 18) << arguments.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(arguments.size(), 14) << arguments.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(arguments.at(3), tool.KeyPath());
     EXPECT_EQ(arguments.at(5), tool.KeyName());
-    EXPECT_EQ(arguments.at(13), kAwkwardPassword);
-    EXPECT_EQ(arguments.at(15), kAwkwardPassword);
-    EXPECT_EQ(arguments.at(17),
+    EXPECT_EQ(arguments.at(13),
               QStringLiteral("CN = -list \"x\" -storepass OU =  O =  L =  ST =  C =  "));
 }
 
@@ -144,6 +139,66 @@ TEST_F(KeyStoreTest, StorePasswordIsJudged) {
     bytes.truncate(bytes.size() / 2);
     test::WriteBytes(damaged, bytes);
     EXPECT_FALSE(tool.ValidateStorePassword(damaged, kAwkwardPassword));
+}
+
+// Every user of the machine can read a running program's arguments: the passwords go to the
+// tool on its standard input, and a store or alias starting with '-' is still a value.
+TEST_F(KeyStoreTest, PasswordsNeverReachTheCommandLine) {
+    const test::TArgumentSpy spy(*folder);
+    TKeyTool made;
+    made.SetKeyPath(*folder + QStringLiteral("-dash.key"));
+    made.SetKeyPassword(QStringLiteral("spied upon 1"));
+    made.SetCreatorName(QStringLiteral("Spy"));
+    made.CreateKey();
+    EXPECT_TRUE(tool.ValidateStorePassword(made.KeyPath(), made.KeyPassword()));
+    EXPECT_FALSE(tool.ValidateStorePassword(made.KeyPath(), kAwkwardPassword));
+    EXPECT_TRUE(tool.ValidateKeyPassword(Store(), kAwkwardPassword, *alias, kAwkwardPassword));
+    QStringList keys;
+    tool.GetKeyList(made.KeyPath(), made.KeyPassword(), &keys);
+    EXPECT_EQ(keys, QStringList{QStringLiteral("-dash")});
+    const QString seen = spy.Arguments();
+    EXPECT_TRUE(seen.contains(QStringLiteral("-dash.key"))) << seen.toStdString();
+    for (const QString& password : {made.KeyPassword(), kAwkwardPassword})
+        EXPECT_FALSE(seen.contains(password)) << seen.toStdString();
+}
+
+// From a locale whose character set is not UTF-8 a name outside ASCII still reaches the tool
+// intact.
+TEST_F(KeyStoreTest, NamesOutsideAsciiSurviveALocaleWithoutUtf8) {
+    for (const char* locale : {"C", "xx_XX.UTF-8"}) {
+        const QByteArray saved = qgetenv("LC_ALL");
+        qputenv("LC_ALL", locale);
+        TKeyTool made;
+        made.SetKeyPath(*folder +
+                        QString::fromUtf8("Schl\u00fcssel %1 \u00e9\u00e8.key").arg(locale));
+        made.SetKeyPassword(QStringLiteral("secret 12"));
+        made.SetCreatorName(QString::fromUtf8("J\u00fcrgen"));
+        EXPECT_NO_THROW(made.CreateKey()) << locale;
+        qputenv("LC_ALL", saved);
+        EXPECT_TRUE(QFile::exists(made.KeyPath())) << locale;
+        EXPECT_EQ(made.KeyName(),
+                  QString::fromUtf8("schl\u00fcssel %1 \u00e9\u00e8").arg(locale).toLower());
+    }
+}
+
+TEST_F(KeyStoreTest, FailuresEndWithAStatusOtherThanZero) {
+    const struct {
+        QString arguments;
+        QString password;
+        int exitCode;
+    } cases[] = {
+        {TKeyTool::ListArguments(Store()), kAwkwardPassword, 0},
+        {TKeyTool::ListArguments(Store()), QStringLiteral("wrong password"), 1},
+        {TKeyTool::ListArguments(Store() + QStringLiteral(".missing")), kAwkwardPassword, 1},
+        {QStringLiteral(" -bogus"), kAwkwardPassword, 1},
+    };
+    for (const auto& c : cases) {
+        int exitCode = -1;
+        const QString output =
+            RunCommand(JavaToolCommand(QStringLiteral("KeyTool.jar"), c.arguments), ToolFolder(),
+                       &exitCode, ToolSecretInput({{QStringLiteral("-storepass"), c.password}}));
+        EXPECT_EQ(exitCode, c.exitCode) << c.arguments.toStdString() << output.toStdString();
+    }
 }
 
 TEST_F(KeyStoreTest, KeyListAppendsTheAliases) {

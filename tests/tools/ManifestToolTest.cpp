@@ -51,8 +51,9 @@ QString Dump(const QString& what, const QString& apk) {
     return RunProgram(QStringLiteral("aapt"), arguments).output;
 }
 
-QString RunManifestTool(const QString& arguments) {
-    return RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder());
+QString RunManifestTool(const QString& arguments, int* exitCode = nullptr) {
+    return RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder(),
+                      exitCode);
 }
 
 class ManifestToolTest : public ::testing::Test {
@@ -188,9 +189,11 @@ TEST_F(ManifestToolTest, FailuresWriteNothing) {
             if (outputExists) {
                 test::WriteBytes(out + kManifest, "earlier");
             }
-            const QString output = RunManifestTool(c.arguments);
+            int exitCode = 0;
+            const QString output = RunManifestTool(c.arguments, &exitCode);
             EXPECT_TRUE(HasToolException(output)) << output.toStdString();
             EXPECT_TRUE(output.contains(QLatin1String(c.says))) << output.toStdString();
+            EXPECT_EQ(exitCode, 1);
             EXPECT_EQ(QFile::exists(out + kManifest), outputExists);
             EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), outputExists ? 1 : 0);
             if (outputExists) {

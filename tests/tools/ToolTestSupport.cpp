@@ -1,5 +1,6 @@
 #include "ToolTestSupport.h"
 
+#include "tools/JavaRuntime.h"
 #include "util/AppUtils.h"
 
 #include <QDir>
@@ -100,6 +101,26 @@ QString NewTestFolder(const QString& name) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     return folder;
+}
+
+TArgumentSpy::TArgumentSpy(const QString& folder)
+    : fLog(folder + QStringLiteral("arguments.log"))
+    , fSavedPrefix(JavaCommandPrefix()) {
+    const QString script = folder + QStringLiteral("spy.sh");
+    const QString java = SplitCommandLine(fSavedPrefix).value(0);
+    WriteBytes(script, QStringLiteral("printf '%s\\n' \"$@\" >> '%1'\nexec '%2' -jar \"$@\"\n")
+                           .arg(fLog, java)
+                           .toUtf8());
+    QFile::remove(fLog);
+    JavaCommandPrefix() = QStringLiteral("sh ") + QuoteArgument(script) + u' ';
+}
+
+TArgumentSpy::~TArgumentSpy() {
+    JavaCommandPrefix() = fSavedPrefix;
+}
+
+QString TArgumentSpy::Arguments() const {
+    return QString::fromUtf8(ReadBytes(fLog));
 }
 
 } // namespace quarmel::test

@@ -40,4 +40,22 @@ QString TestRoot();
 // A fresh empty sub-folder of TestRoot, ending in a separator.
 QString NewTestFolder(const QString& name);
 
+// While it lives, every Java tool runs through a shell script that writes the tool's
+// arguments, one a line, into a file of folder before it starts the tool: what any user of
+// the machine can read of the running tool.
+class TArgumentSpy {
+public:
+    explicit TArgumentSpy(const QString& folder);
+    ~TArgumentSpy();
+    TArgumentSpy(const TArgumentSpy&) = delete;
+    TArgumentSpy& operator=(const TArgumentSpy&) = delete;
+
+    // Every argument seen so far.
+    QString Arguments() const;
+
+private:
+    QString fLog;
+    QString fSavedPrefix;
+};
+
 } // namespace quarmel::test

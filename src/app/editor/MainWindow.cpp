@@ -160,7 +160,6 @@ TfrmMain::TfrmMain(QWidget* parent)
     , fRight(std::make_unique<Side>()) {
     setObjectName(QStringLiteral("frmMain"));
     FindJre();
-    QDir().mkpath(GetTempFolder() + QStringLiteral("kitzo/Quarmel/"));
     QDir().mkpath(GetProjectsFolder());
 
     *fLeft = {nullptr,

@@ -6,6 +6,7 @@
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
 #include "publish/PackageEstimate.h"
+#include "publish/PublishChecks.h"
 #include "settings/ConfigUtil.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -67,6 +68,7 @@ enum Entry {
     PublishAnyway = 316,
     PicturesWritten = 317,
     SigningAndAligning = 318,
+    PairWarningsPublishAnyway = 266,
 };
 
 const QString DefaultPackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
@@ -558,6 +560,19 @@ TGetStrProc TfrmPublish::progressHandler() {
     };
 }
 
+int TfrmPublish::exec() {
+    const TPublishChecks checks = CheckPairs(Fpublisher->userData());
+    if (!checks.passed()) {
+        ask(QMessageBox::Critical, checks.errors.join(u'\n'), QMessageBox::Ok);
+        return Rejected;
+    }
+    if (!checks.warnings.isEmpty() &&
+        ask(QMessageBox::Warning, LangText(PairWarningsPublishAnyway, checks.warnings.join(u'\n')),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return Rejected;
+    return QDialog::exec();
+}
+
 TWizardPage TfrmPublish::page() const {
     return static_cast<TWizardPage>(pgcWizard->currentIndex());
 }
@@ -915,6 +930,7 @@ void TfrmPublish::publishApplication() {
     info.format = chosenFormat();
     info.aapt2 = FindAapt2(user.androidSdk);
     info.compactPictures = user.compactPictures;
+    info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
     if (!acceptEstimate())
         return;

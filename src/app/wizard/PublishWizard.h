@@ -44,6 +44,10 @@ public:
     // True while a Next step runs; the buttons stay disabled and closing is refused meanwhile.
     bool busy() const { return fBusy; }
 
+    // Checks the pairs before any page is shown: an error is shown and closes the wizard, and
+    // warnings are shown with the question whether to publish anyway. Then runs the wizard.
+    int exec() override;
+
 public slots:
     // Cancel and the close box; refused while a step runs.
     void reject() override;

@@ -1,5 +1,6 @@
 #include "wizard/WizardRules.h"
 
+#include "publish/PublishChecks.h"
 #include "util/AppUtils.h"
 
 #include <QFileInfo>
@@ -34,6 +35,7 @@ enum Entry {
     NameStartsWithDigit = 94,
     DestinationNotPlain = 112,
     NotAnAndroidPackage = 160,
+    BadPublisherId = 274,
 };
 
 // The information line: Set puts its entry in place of an earlier one, Fill only into an
@@ -82,6 +84,10 @@ QString fullPackage(const TWizardFields& fields) {
 
 bool publisherIdMissing(const TWizardFields& fields) {
     return fields.embedAd && fields.admob && fields.admobPublishId.isEmpty();
+}
+
+bool publisherIdRefused(const TWizardFields& fields) {
+    return fields.embedAd && fields.admob && !IsValidPublisherId(fields.admobPublishId);
 }
 
 int selectKeystoreInformation(const TWizardFields& fields) {
@@ -134,6 +140,7 @@ int createAndSignInformation(const TWizardFields& fields) {
     line.fill(!IsValidAndroidPackage(fullPackage(fields)), NotAnAndroidPackage);
     line.fill(fields.versionName.isEmpty(), NoVersionName);
     line.fill(publisherIdMissing(fields), NoPublisherId);
+    line.fill(publisherIdRefused(fields), BadPublisherId);
     return line.entry();
 }
 
@@ -156,7 +163,8 @@ bool createAndSignNext(const TWizardFields& fields) {
            !ContainsDigit(fields.packagePrefix) && !fields.packageName.isEmpty() &&
            !hasBlank(fields.packageName) && !StartsWithDigit(fields.packageName) &&
            IsValidAndroidPackage(fullPackage(fields)) && !fields.appName.isEmpty() &&
-           !fields.versionName.isEmpty() && !publisherIdMissing(fields);
+           !fields.versionName.isEmpty() && !publisherIdMissing(fields) &&
+           !publisherIdRefused(fields);
 }
 
 } // namespace

@@ -110,8 +110,8 @@ void convertToProto(const QString& workFolder, const QString& aapt2, const QStri
              table + QStringLiteral("resources.arsc"));
     if (!CopyFolderTree(workFolder + QStringLiteral("res"), table + QStringLiteral("res")))
         fail(213, table);
-    const QString binary = PackFolder(table, table + QStringLiteral("binary.apk"));
-    if (binary.isEmpty())
+    const QString binary = workFolder + QStringLiteral("aab-binary.apk");
+    if (!PackFolder(table, binary))
         fail(213, table);
     const QString proto = workFolder + QStringLiteral("aab-proto.apk");
     QFile::remove(proto);
@@ -206,8 +206,8 @@ QString WriteAppBundle(const QString& workFolder, const QString& aapt2) {
             copyFile(workFolder + name, base + moduleFolderOf(name) + name);
     }
     writeFile(bundle + QStringLiteral("BundleConfig.pb"), BundleConfigMessage());
-    const QString archive = PackFolder(bundle, bundle + QStringLiteral("game.aab"));
-    if (archive.isEmpty())
+    const QString archive = workFolder + QStringLiteral("game.aab");
+    if (!PackFolder(bundle, archive))
         fail(213, bundle);
     return archive;
 }

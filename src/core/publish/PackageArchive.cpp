@@ -51,7 +51,7 @@ bool addFile(zip_t* archive, const QString& path, const QString& name, bool stor
 
 // Adds every file below folder (entry names relative to root), and an entry of its own for
 // each folder that holds nothing.
-bool addTree(zip_t* archive, const QDir& root, const QString& skipped) {
+bool addTree(zip_t* archive, const QDir& root) {
     const auto filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QDirIterator entries(root.path(), filters, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
@@ -64,8 +64,6 @@ bool addTree(zip_t* archive, const QDir& root, const QString& skipped) {
                 return false;
             continue;
         }
-        if (entry.absoluteFilePath() == skipped)
-            continue;
         // Android 11 and later map the resource table straight from the package.
         const bool store = name.startsWith(QLatin1String("assets/")) ||
                            name == QLatin1String("resources.arsc") ||
@@ -78,29 +76,22 @@ bool addTree(zip_t* archive, const QDir& root, const QString& skipped) {
 
 } // namespace
 
-QString PackFolder(const QString& workFolder, const QString& destPath) {
-    const QString folder = IncludePathDelimiter(workFolder);
-    const QString archivePath = folder + ExtractFileName(destPath);
-    const auto result = [&]() -> QString {
-        QDir().mkpath(QFileInfo(destPath).absolutePath());
-        return QFileInfo(archivePath).isFile() ? archivePath : QString();
-    };
-    if (!QFileInfo(folder).isDir())
-        return result();
+bool PackFolder(const QString& workFolder, const QString& archivePath) {
+    const QString folder = QDir(workFolder).absolutePath() + u'/';
+    if (!QFileInfo(folder).isDir() || QFileInfo(archivePath).absoluteFilePath().startsWith(folder))
+        return false;
     QFile::remove(archivePath);
     int error = 0;
     Archive archive(
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_EXCL, &error));
-    if (!archive)
-        return result();
-    if (!addTree(archive.get(), QDir(folder), QFileInfo(archivePath).absoluteFilePath()))
-        return result();
+    if (!archive || !addTree(archive.get(), QDir(folder)))
+        return false;
     if (zip_close(archive.get()) != 0) {
         QFile::remove(archivePath);
-        return result();
+        return false;
     }
     archive.release(); // closed: nothing left to discard
-    return result();
+    return true;
 }
 
 } // namespace quarmel

@@ -3,6 +3,8 @@
 #include "lang/LangStrings.h"
 #include "publish/PackageArchive.h"
 #include "publish/PictureCodec.h"
+#include "publish/PublishChecks.h"
+#include "publish/WorkFolder.h"
 #include "tools/JarSigner.h"
 #include "tools/JavaRuntime.h"
 #include "tools/ToolOutput.h"
@@ -30,7 +32,7 @@ const QString ManifestName = QStringLiteral("AndroidManifest.xml");
 } // namespace
 
 QString PublishTempFolder() {
-    return GetTempFolder() + QStringLiteral("kitzo/Quarmel/");
+    return GetTempFolder();
 }
 
 TPublish::TPublish(const TDifferenceInfoPool& userData, TGetStrProc procMessage)
@@ -46,29 +48,44 @@ void TPublish::copyResources(const QString& appTempPath, const QString&) {
 }
 
 QString TPublish::PublishApplication(std::int32_t appType, const QString& publishId) {
+    RequirePublishablePairs(FuserData);
+    RequireWritableDestination(fPublishInfo.destPath);
     InitAppSource(appType);
     if (!FappResource)
         throw Error(LangText(51));
-    fWorkFolder = PublishTempFolder() + FappResource->ApplicationFolder() + u'/';
+    TWorkFolder::RemoveStale(PublishTempFolder());
+    TWorkFolder work(PublishTempFolder());
+    fWorkFolder = work.path() + FappResource->ApplicationFolder() + u'/';
+    if (fPublishInfo.keepWorkFolder)
+        work.keep();
+    try {
+        BuildPackage(work.path(), publishId);
+    } catch (const Error& error) {
+        if (!fPublishInfo.keepWorkFolder)
+            throw;
+        throw Error(error.message() + QStringLiteral("\n\n") + LangText(273, work.path()));
+    }
+    return fPublishInfo.destPath;
+}
+
+void TPublish::BuildPackage(const QString& privateFolder, const QString& publishId) {
     QDir().mkpath(fWorkFolder);
     if (!FappResource->ValidateClasses(1))
         throw Error(LangText(51));
     if (!FappResource->CopyResources(fWorkFolder, 1))
         throw Error(LangText(104));
-    UpdateManifest(FappResource->getRootPath(), fWorkFolder, publishId);
+    UpdateManifest(FappResource->getRootPath(), privateFolder, publishId);
     ReportProgress(LangText(113));
     ReportProgress(LangText(114));
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(115));
     ReportStep({PublishStep::Packing});
     ReportProgress(LangText(109));
-    PackAndSign();
-    if (QFileInfo::exists(fWorkFolder))
-        DeleteFolderTree(fWorkFolder);
-    return fPublishInfo.destPath;
+    PackAndSign(privateFolder);
 }
 
-QString TPublish::PrepareManifest(const QString& templateFolder) const {
+QString TPublish::PrepareManifest(const QString& templateFolder,
+                                  const QString& privateFolder) const {
     QFile source(templateFolder + ManifestName);
     if (!source.open(QIODevice::ReadOnly))
         return {};
@@ -77,25 +94,24 @@ QString TPublish::PrepareManifest(const QString& templateFolder) const {
     if (position < 0 || position + 4 > manifest.size())
         return {};
     qToLittleEndian<qint32>(fPublishInfo.versionCode, manifest.data() + position);
-    const QString folder = PublishTempFolder();
+    const QString folder = privateFolder + QStringLiteral("manifest/");
     QDir().mkpath(folder);
     WriteFileSafely(folder + ManifestName, manifest);
     return folder;
 }
 
-void TPublish::UpdateManifest(const QString& templateFolder, const QString& workFolder,
+void TPublish::UpdateManifest(const QString& templateFolder, const QString& privateFolder,
                               const QString& publishId) const {
-    const QString manifestFolder = PrepareManifest(templateFolder);
+    const QString manifestFolder = PrepareManifest(templateFolder, privateFolder);
     if (manifestFolder.isEmpty())
         throw Error(LangText(64));
     QString packageName = fPublishInfo.packagePrefix;
     packageName.remove(u' ');
     packageName += u'.' + fPublishInfo.packageName;
     const TAppResource& resource = *FappResource;
-    // The publish identifier goes in bare: when it is empty, two blanks come in a row.
     const QStringList parts = {QString(),
                                QuoteArgument(manifestFolder),
-                               QuoteArgument(workFolder),
+                               QuoteArgument(fWorkFolder),
                                QuoteArgument(packageName),
                                QString::number(resource.PackageIndex()),
                                QuoteArgument(fPublishInfo.appName),
@@ -104,18 +120,19 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& work
                                QString::number(resource.ShowIndex()),
                                QuoteArgument(fPublishInfo.versionName),
                                QString::number(resource.VersionNameIndex()),
-                               publishId,
+                               QuoteArgument(publishId),
                                QString::number(resource.ServiceIndex())};
     const QString arguments = parts.join(u' ');
-    const QString output =
-        RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder());
-    if (HasToolException(output))
+    int exitCode = -1;
+    const QString output = RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments),
+                                      ToolFolder(), &exitCode);
+    if (HasToolFailed(exitCode, output))
         throw Error(output);
 }
 
 // A package is packed, aligned, then signed (the v2 and v3 signatures cover the whole file);
 // a bundle is written from the finished package and signed as a JAR.
-void TPublish::PackAndSign() const {
+void TPublish::PackAndSign(const QString& privateFolder) const {
     const TPublishInfo& info = fPublishInfo;
     const TJarSigner signer;
     if (info.format == TPackageFormat::Bundle) {
@@ -127,8 +144,10 @@ void TPublish::PackAndSign() const {
                               bundle, info.destPath);
         return;
     }
-    const QString archive = PackFolder(fWorkFolder, info.destPath);
-    if (archive.isEmpty())
+    // The archive lies beside the content, never in it: no file of the content can stand in
+    // its way, whatever the package is called.
+    const QString archive = privateFolder + QStringLiteral("package.apk");
+    if (!PackFolder(fWorkFolder, archive))
         throw Error(LangText(54));
     ReportStep({PublishStep::Signing});
     ReportProgress(LangText(111));

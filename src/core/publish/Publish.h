@@ -25,6 +25,8 @@ struct TPublishInfo {
     QString packageName;
     std::int32_t versionCode = 1;
     QString versionName = QStringLiteral("1.0");
+    // Leaves the private work folder behind for inspection, named in a failure's message.
+    bool keepWorkFolder = false;
     TPackageFormat format = TPackageFormat::Apk;
     QString aapt2 = {}; // converts the manifest and table of a bundle
     // The pair pictures go in as JPEG (a JPEG source byte for byte) instead of PNG.
@@ -62,12 +64,15 @@ public:
     void setProgressHandler(TProgressProc handler) { FOnProgress = std::move(handler); }
     const TDifferenceInfoPool& userData() const { return FuserData; }
 
-    // Runs the whole publish and returns the package's path. Raises Error, with the message
-    // the user is shown, at the first step that fails; the work folder then stays behind for
-    // inspection and the destination is not touched.
+    // Runs the whole publish and returns the package's path. The pairs and the destination
+    // are checked before any work; the work is done in a private folder that is removed
+    // afterwards (unless publishInfo asks to keep it), after a failure too. Raises Error, with
+    // the message the user is shown, at the first step that fails; the destination is then
+    // not touched.
     QString PublishApplication(std::int32_t appType, const QString& publishId);
 
-    // The work folder of the last publish (empty before the first).
+    // The content folder of the last publish, inside its private folder (empty before the
+    // first).
     const QString& workFolder() const { return fWorkFolder; }
 
 protected:
@@ -94,10 +99,11 @@ protected:
     std::unique_ptr<TAppResource> FappResource;
 
 private:
-    QString PrepareManifest(const QString& templateFolder) const;
-    void UpdateManifest(const QString& templateFolder, const QString& workFolder,
+    void BuildPackage(const QString& privateFolder, const QString& publishId);
+    QString PrepareManifest(const QString& templateFolder, const QString& privateFolder) const;
+    void UpdateManifest(const QString& templateFolder, const QString& privateFolder,
                         const QString& publishId) const;
-    void PackAndSign() const;
+    void PackAndSign(const QString& privateFolder) const;
     void ReportProgress(const QString& text) const;
     void ReportStep(const PublishProgress& progress) const;
 
@@ -108,7 +114,7 @@ private:
     QString fWorkFolder;
 };
 
-// The folder below the temporary folder that holds the work folders and the manifest copy.
+// The folder that holds the private work folders of publishes: the temporary folder.
 QString PublishTempFolder();
 
 } // namespace quarmel

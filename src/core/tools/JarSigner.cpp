@@ -43,13 +43,12 @@ QString besideAs(const QString& path, const QString& name) {
 TJarSigner::TJarSigner()
     : fToolPath(ToolFolder()) {}
 
-QString TJarSigner::SignArguments(const QString& storeFile, const QString& storePassword,
-                                  const QString& keyName, const QString& keyPassword,
+QString TJarSigner::SignArguments(const QString& storeFile, const QString& keyName,
                                   const QString& apkFile) {
+    // "--" ends the options: a package or alias starting with '-' is never read as one.
     return QStringLiteral(" -verbose -keystore ") + QuoteArgument(storeFile) +
-           QStringLiteral(" -storepass ") + QuoteArgument(storePassword) +
-           QStringLiteral(" -keypass ") + QuoteArgument(keyPassword) + QLatin1Char(' ') +
-           QuoteArgument(apkFile) + QLatin1Char(' ') + QuoteArgument(keyName);
+           QStringLiteral(" -- ") + QuoteArgument(apkFile) + QLatin1Char(' ') +
+           QuoteArgument(keyName);
 }
 
 QString TJarSigner::AlignCommand(const QString& apkFile, const QString& destApk) const {
@@ -60,11 +59,14 @@ QString TJarSigner::AlignCommand(const QString& apkFile, const QString& destApk)
 void TJarSigner::signInPlace(const QString& storeFile, const QString& storePassword,
                              const QString& keyName, const QString& keyPassword,
                              const QString& packageFile) const {
-    const QString signOutput = RunCommand(
-        JavaToolCommand(QStringLiteral("JarSigner.jar"),
-                        SignArguments(storeFile, storePassword, keyName, keyPassword, packageFile)),
-        fToolPath);
-    if (HasSignerFailure(signOutput))
+    int signExit = -1;
+    const QString signOutput =
+        RunCommand(JavaToolCommand(QStringLiteral("JarSigner.jar"),
+                                   SignArguments(storeFile, keyName, packageFile)),
+                   fToolPath, &signExit,
+                   ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
+                                    {QStringLiteral("-keypass"), keyPassword}}));
+    if (signExit != 0 || HasSignerFailure(signOutput))
         throw Error(signOutput);
 }
 

@@ -25,8 +25,8 @@ public:
                         const QString& keyName, const QString& keyPassword,
                         const QString& bundleFile, const QString& destBundle) const;
 
-    static QString SignArguments(const QString& storeFile, const QString& storePassword,
-                                 const QString& keyName, const QString& keyPassword,
+    // The signer's arguments; the passwords go to its standard input.
+    static QString SignArguments(const QString& storeFile, const QString& keyName,
                                  const QString& apkFile);
     QString AlignCommand(const QString& apkFile, const QString& destApk) const;
 

@@ -1,7 +1,9 @@
 #include "tools/JavaRuntime.h"
 
 #include "util/AppUtils.h"
+#include "util/Error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quarmel {
@@ -38,6 +40,17 @@ QString ToolFolder() {
 
 QString JavaToolCommand(const QString& archive, const QString& arguments) {
     return JavaCommandPrefix() + archive + arguments;
+}
+
+QByteArray ToolSecretInput(const ToolSecrets& secrets) {
+    QByteArray input;
+    for (const auto& [option, value] : secrets) {
+        if (value.contains(u'\n') || value.contains(u'\r'))
+            throw Error(QCoreApplication::translate("ToolSecretInput",
+                                                    "A password cannot hold a line break."));
+        input += (option + u' ' + value + u'\n').toUtf8();
+    }
+    return input;
 }
 
 } // namespace quarmel

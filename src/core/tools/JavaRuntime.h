@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace quarmel {
 
@@ -18,5 +21,11 @@ QString ToolFolder();
 // A Java tool command line: the prefix, the archive's bare name, then the arguments, which
 // begin with their own blank.
 QString JavaToolCommand(const QString& archive, const QString& arguments);
+
+// The passwords a Java tool reads on its standard input instead of its command line, where
+// every user of the machine could read them: a line "-option value" for each. Raises Error
+// when a password holds a line break, which that form cannot carry.
+using ToolSecrets = std::vector<std::pair<QString, QString>>;
+QByteArray ToolSecretInput(const ToolSecrets& secrets);
 
 } // namespace quarmel

@@ -2,7 +2,6 @@
 
 #include "settings/ConfigUtil.h"
 #include "tools/JavaRuntime.h"
-#include "tools/ToolOutput.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
@@ -34,33 +33,32 @@ QString TKeyTool::CreateKeyArguments() const {
     return QStringLiteral("  -genkey -v -keystore ") + QuoteArgument(FKeyPath) +
            QStringLiteral(" -alias ") + QuoteArgument(FKeyName) +
            QStringLiteral(" -keyalg RSA -keysize 2048 -validity ") + days +
-           QStringLiteral(" -keypass ") + QuoteArgument(FKeyPassword) +
-           QStringLiteral(" -storepass ") + QuoteArgument(FKeyPassword) +
            QStringLiteral(" -dname ") + QuoteArgument(name);
 }
 
-QString TKeyTool::ListArguments(const QString& name, const QString& password) {
-    return QStringLiteral(" -list -keystore ") + QuoteArgument(name) +
-           QStringLiteral(" -storepass ") + QuoteArgument(password);
+QString TKeyTool::ListArguments(const QString& name) {
+    return QStringLiteral(" -list -keystore ") + QuoteArgument(name);
 }
 
-QString TKeyTool::KeyPasswordArguments(const QString& name, const QString& password,
-                                       const QString& key, const QString& keypass) {
+QString TKeyTool::KeyPasswordArguments(const QString& name, const QString& key) {
     return QStringLiteral(" -keypasswd -alias ") + QuoteArgument(key) +
-           QStringLiteral(" -keypass ") + QuoteArgument(keypass) + QStringLiteral(" -new ") +
-           QuoteArgument(keypass) + QStringLiteral(" -storepass ") + QuoteArgument(password) +
            QStringLiteral(" -keystore ") + QuoteArgument(name);
 }
 
-QString TKeyTool::RunKeyTool(const QString& arguments) const {
-    return RunCommand(JavaToolCommand(QStringLiteral("KeyTool.jar"), arguments), fToolPath);
+TKeyTool::Run TKeyTool::RunKeyTool(const QString& arguments, const ToolSecrets& secrets) const {
+    Run run;
+    run.output = RunCommand(JavaToolCommand(QStringLiteral("KeyTool.jar"), arguments), fToolPath,
+                            &run.exitCode, ToolSecretInput(secrets));
+    return run;
 }
 
 void TKeyTool::CreateKey() {
     FKeyName = KeyNameOf(FKeyPath);
-    const QString output = RunKeyTool(CreateKeyArguments());
-    if (HasToolException(output)) {
-        throw Error(output);
+    const Run run =
+        RunKeyTool(CreateKeyArguments(), {{QStringLiteral("-keypass"), FKeyPassword},
+                                          {QStringLiteral("-storepass"), FKeyPassword}});
+    if (run.failed()) {
+        throw Error(run.output);
     }
 }
 
@@ -68,8 +66,12 @@ void TKeyTool::GetKeyList(const QString& name, const QString& password, QStringL
     if (!keys) {
         return;
     }
+    const Run run = RunKeyTool(ListArguments(name), {{QStringLiteral("-storepass"), password}});
+    if (run.failed()) {
+        return;
+    }
     QStringList lines;
-    SplitString(RunKeyTool(ListArguments(name, password)), QStringLiteral("\n"), &lines);
+    SplitString(run.output, QStringLiteral("\n"), &lines);
     for (const QString& line : lines) {
         const qsizetype comma = line.indexOf(QLatin1Char(','));
         if (comma >= 0) {
@@ -79,12 +81,14 @@ void TKeyTool::GetKeyList(const QString& name, const QString& password, QStringL
 }
 
 bool TKeyTool::ValidateStorePassword(const QString& name, const QString& password) const {
-    return !HasToolException(RunKeyTool(ListArguments(name, password)));
+    return !RunKeyTool(ListArguments(name), {{QStringLiteral("-storepass"), password}}).failed();
 }
 
 bool TKeyTool::ValidateKeyPassword(const QString& name, const QString& password, const QString& key,
                                    const QString& keypass) const {
-    return !HasToolException(RunKeyTool(KeyPasswordArguments(name, password, key, keypass)));
+    return !RunKeyTool(KeyPasswordArguments(name, key), {{QStringLiteral("-storepass"), password},
+                                                         {QStringLiteral("-keypass"), keypass}})
+                .failed();
 }
 
 } // namespace quarmel

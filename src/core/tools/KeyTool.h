@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/JavaRuntime.h"
+#include "tools/ToolOutput.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -7,8 +10,8 @@
 namespace quarmel {
 
 // Creates key stores holding one signing key and checks their passwords by running
-// "KeyTool.jar" in the tool folder. Outcomes are judged by the tool's output alone: any
-// "Exception" in it is a failure.
+// "KeyTool.jar" in the tool folder. A run fails when the tool ends with a status other
+// than 0 or prints "Exception".
 class TKeyTool {
 public:
     // Makes sure the user's key folder exists.
@@ -55,14 +58,19 @@ public:
                              const QString& keypass) const;
 
     // The argument texts of the tool's command lines, each beginning with a blank (two for
-    // creation, as the key tool's creation command line has always been formed).
+    // creation, as the key tool's creation command line has always been formed). They never
+    // hold a password: the tool reads those on its standard input.
     QString CreateKeyArguments() const;
-    static QString ListArguments(const QString& name, const QString& password);
-    static QString KeyPasswordArguments(const QString& name, const QString& password,
-                                        const QString& key, const QString& keypass);
+    static QString ListArguments(const QString& name);
+    static QString KeyPasswordArguments(const QString& name, const QString& key);
 
 private:
-    QString RunKeyTool(const QString& arguments) const;
+    struct Run {
+        QString output;
+        int exitCode = -1;
+        bool failed() const { return HasToolFailed(exitCode, output); }
+    };
+    Run RunKeyTool(const QString& arguments, const ToolSecrets& secrets) const;
 
     QString fKeyRootPath;
     QString fToolPath;

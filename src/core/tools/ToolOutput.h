@@ -4,7 +4,7 @@
 
 namespace quarmel {
 
-// The outside tools are judged by marks in their output, never by exit codes.
+// The outside tools are judged by their exit status and by marks in their output.
 
 // Any Java tool failed: its output holds "Exception" anywhere, letter case as shown, or the
 // Java launcher could not run the tool at all (a runtime too old for it, a damaged archive),
@@ -17,6 +17,11 @@ inline bool HasToolException(const QString& output) {
             return true;
     }
     return false;
+}
+
+// A Java tool failed: it ended with a status other than 0 or printed a failure mark.
+inline bool HasToolFailed(int exitCode, const QString& output) {
+    return exitCode != 0 || HasToolException(output);
 }
 
 // The signer failed: its output holds "jarsigner".

@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <chrono>
+#include <clocale>
+#include <langinfo.h>
 
 namespace quarmel {
 
@@ -33,13 +35,24 @@ QString executableFolder() {
     return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
 }
 
-// Tools get their arguments and write their output in UTF-8: a child started from a locale
-// with another character set (the C locale, say) runs in C.UTF-8.
-QProcessEnvironment toolEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (QStringConverter::nameForEncoding(QStringConverter::System) != QLatin1String("UTF-8"))
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return environment;
+// The character set of a locale name ("" for one this machine does not have).
+QByteArray localeCharset(const QString& name) {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, name.toLocal8Bit().constData(), nullptr);
+    if (!locale)
+        return {};
+    const QByteArray charset = nl_langinfo_l(CODESET, locale);
+    freelocale(locale);
+    return charset;
+}
+
+// The locale a program started with this environment runs in, by the rules of the C library.
+QString effectiveLocale(const QProcessEnvironment& environment) {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString value = environment.value(QString::fromLatin1(variable));
+        if (!value.isEmpty())
+            return value;
+    }
+    return QStringLiteral("C");
 }
 
 // Decodes captured tool output: a byte-order mark picks UTF-8 or UTF-16, else UTF-8.
@@ -128,18 +141,38 @@ QString QuoteArgument(const QString& value) {
     return quoted;
 }
 
-QString RunCommand(const QString& commandLine, const QString& workingFolder, int* exitCode) {
+QProcessEnvironment ToolEnvironment(const QProcessEnvironment& system) {
+    const QByteArray utf8 = QByteArrayLiteral("UTF-8");
+    QProcessEnvironment environment = system;
+    if (localeCharset(effectiveLocale(system)) == utf8)
+        return environment;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_GB.UTF-8"}) {
+        if (localeCharset(QString::fromLatin1(name)) == utf8) {
+            environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(name));
+            break;
+        }
+    }
+    return environment;
+}
+
+QString RunCommand(const QString& commandLine, const QString& workingFolder, int* exitCode,
+                   const QByteArray& standardInput) {
     const QStringList arguments = SplitCommandLine(commandLine);
     if (arguments.isEmpty())
         throw Error(QCoreApplication::translate("RunCommand", "Empty command line."));
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessEnvironment(toolEnvironment());
+    if (standardInput.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(ToolEnvironment(QProcessEnvironment::systemEnvironment()));
     process.setWorkingDirectory(workingFolder.isEmpty() ? ProgramFolder() : workingFolder);
     process.start(arguments.first(), arguments.mid(1));
     if (!process.waitForStarted(-1))
         throw Error(process.errorString());
+    if (!standardInput.isEmpty()) {
+        process.write(standardInput);
+        process.closeWriteChannel();
+    }
     QByteArray output;
     const bool events = QCoreApplication::instance() != nullptr;
     while (!process.waitForFinished(events ? 20 : -1)) {
@@ -150,7 +183,7 @@ QString RunCommand(const QString& commandLine, const QString& workingFolder, int
     }
     output += process.readAll();
     if (exitCode)
-        *exitCode = process.exitCode();
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return decodeOutput(output);
 }
 

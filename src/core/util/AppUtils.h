@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -13,10 +14,17 @@ void SetProgramFolder(const QString& folder);
 
 // Runs a command line (first token the program, quoted by the rules of QuoteArgument) in
 // workingFolder (the program folder when empty) and returns everything it printed, standard
-// output and standard error merged in order. Pending events are processed while it runs.
-// Raises Error with the system's text when the program cannot be started.
+// output and standard error merged in order. standardInput is all the program reads on its
+// standard input. exitCode receives the exit status, -1 when the program crashed. Pending
+// events are processed while it runs. Raises Error with the system's text when the program
+// cannot be started.
 QString RunCommand(const QString& commandLine, const QString& workingFolder = {},
-                   int* exitCode = nullptr);
+                   int* exitCode = nullptr, const QByteArray& standardInput = {});
+
+// The environment of every program the tools start: the system's, with LC_ALL set to a UTF-8
+// locale of this machine when the system's character set is not UTF-8, so that names outside
+// ASCII reach them intact.
+QProcessEnvironment ToolEnvironment(const QProcessEnvironment& system);
 
 // Splits a command line into arguments: blanks separate, double quotes group (an empty pair
 // gives an empty argument), 2n backslashes before a quote give n backslashes and a quote

@@ -26,9 +26,11 @@ import quarmel.tools.common.ToolFailure;
  *   -list -keystore STORE -storepass PASS
  *   -keypasswd -alias ALIAS -keypass KEYPASS -new KEYPASS -storepass PASS -keystore STORE
  * </pre>
+ * Passwords left out of the command line are read on standard input (see ToolArguments).
  * -keypasswd only tests the passwords: it opens the store and recovers the key, and never
- * changes the key's password. Every failure prints a line holding "Exception"; nothing
- * else printed ever holds it, so no value from the command line is echoed.
+ * changes the key's password. Every failure prints a line holding "Exception" and ends with
+ * exit status 1; nothing else printed ever holds it, so no value from the command line is
+ * echoed.
  */
 public final class KeyTool {
     private static final int MIN_PASSWORD_LENGTH = 6;

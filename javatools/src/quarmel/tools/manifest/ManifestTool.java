@@ -18,7 +18,8 @@ import quarmel.tools.common.ToolFailure;
  * OUT/AndroidManifest.xml. SV is the number of the string that carries the advertising
  * publisher id; 0 means the manifest has none. When SV is above 0 and ID is given (an empty
  * ID may be left out, leaving eleven arguments) string SV becomes ID; otherwise ID is not
- * used. Every failure prints a line holding "Exception" and writes nothing.
+ * used. Every failure prints a line holding "Exception", writes nothing and ends with exit
+ * status 1.
  */
 public final class ManifestTool {
     private static final String FILE_NAME = "AndroidManifest.xml";
