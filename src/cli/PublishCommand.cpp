@@ -73,6 +73,8 @@ void printProgress(const PublishProgress& progress) {
     const std::size_t tenth = std::max<std::size_t>(progress.total / 10, 1);
     if (progress.done % tenth == 0 || progress.done == progress.total)
         printLine(LangText(317, static_cast<int>(progress.done), static_cast<int>(progress.total)));
+}
+
 // A path whose folder's name is no text, as a path through an open handle of that folder;
 // the argument as decoded when that cannot be done.
 QString pathThroughFolderHandle(const QByteArray& raw) {

@@ -187,7 +187,7 @@ void ConvertPicture(const QString& source, const QString& dest) {
         return;
     if (encodesAsJpeg(dest) && copyWholeJpeg(source, dest))
         return;
-        EncodePicture(DecodePicture(source), dest);
+    EncodePicture(DecodePicture(source), dest);
 }
 
 } // namespace quarmel
