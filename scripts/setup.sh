@@ -7,7 +7,7 @@ build=${1:-$top/build}
 shift || true
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-good
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libopencv-imgproc-dev

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <zip.h>
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 namespace {
 

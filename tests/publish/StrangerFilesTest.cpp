@@ -59,7 +59,8 @@ protected:
         }
         for (QDirIterator files(path("work"), QDir::Files, QDirIterator::Subdirectories);
              files.hasNext();)
-            EXPECT_FALSE(readFile(files.next()).contains("PRIVATE KEY")) << files.filePath().toStdString();
+            EXPECT_FALSE(readFile(files.next()).contains("PRIVATE KEY"))
+                << files.filePath().toStdString();
         return message;
     }
 
