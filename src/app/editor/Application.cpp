@@ -23,6 +23,7 @@ TQuarmelApplication::TQuarmelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , fInstanceLock(lockFilePath()) {
     setApplicationName(QStringLiteral("Quarmel"));
+    setDesktopFileName(QStringLiteral(QUARMEL_APP_ID));
     fInstanceLock.setStaleLockTime(0);
 }
 
