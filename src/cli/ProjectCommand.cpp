@@ -1,5 +1,6 @@
 #include "ProjectCommand.h"
 
+#include "CommandLine.h"
 #include "detect/DifferenceDetector.h"
 #include "model/FolderPairs.h"
 #include "model/ProjectFile.h"
@@ -10,15 +11,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace quarmel {
 
 namespace {
-
-void printLine(const QString& line) {
-    QTextStream(stderr) << line << Qt::endl;
-}
 
 // The settings of a new project: the defaults of a fresh settings object (never the user's
 // own) with a package name of its own, as the editor starts a project.
@@ -38,7 +34,7 @@ std::vector<TDifferenceInfo> folderPairs(const QString& folder) {
                                    "and beachR, or beach left and beach right.")
                         .arg(folder));
     for (const QString& file : pairing.unpaired)
-        printLine(QStringLiteral("Not paired: %1").arg(file));
+        PrintLine(QStringLiteral("Not paired: %1").arg(file));
     return std::move(pairing.pairs);
 }
 
@@ -63,20 +59,11 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
                                     "Mark the places where the pictures of each pair differ.");
     parser.addOptions({pairs, detect});
     const auto fail = [&](const QString& why) -> std::optional<ProjectRequest> {
-        printLine(why);
-        printLine(QStringLiteral("Try --help."));
-        *exitCode = 2;
+        UsageError(why, exitCode);
         return std::nullopt;
     };
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
-        QTextStream(stdout) << (parser.isSet(QStringLiteral("help"))
-                                    ? parser.helpText()
-                                    : QStringLiteral("quarmel-project %1\n").arg(GetVersionText()));
-        *exitCode = 0;
+    if (!ReadCommandLine(parser, arguments, QStringLiteral("quarmel-project"), exitCode))
         return std::nullopt;
-    }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.first() != u"create")
         return fail(QStringLiteral("Name a command: create."));
@@ -102,7 +89,7 @@ int RunProjectRequest(const ProjectRequest& request) {
         if (request.detect) {
             for (const Rect& rect : DetectPairDifferences(pair))
                 pair.addDifference(rect);
-            printLine(QStringLiteral("%1: differences found: %2")
+            PrintLine(QStringLiteral("%1: differences found: %2")
                           .arg(pair.caption)
                           .arg(pair.differenceCount()));
         }

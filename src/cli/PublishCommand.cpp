@@ -1,5 +1,6 @@
 #include "PublishCommand.h"
 
+#include "CommandLine.h"
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
 #include "model/XmlHelper.h"
@@ -14,17 +15,12 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 #include <algorithm>
 #include <fcntl.h>
 
 namespace quarmel {
 
 namespace {
-
-void printLine(const QString& line) {
-    QTextStream(stderr) << line << Qt::endl;
-}
 
 QString absolute(const QString& path) {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
@@ -55,15 +51,15 @@ void createKeyStore(const PublishRequest& request, const QString& path) {
     tool.SetKeyPassword(request.storePassword);
     tool.SetCreatorName(request.owner);
     tool.SetValidity(request.validityYears);
-    printLine(QStringLiteral("Creating the key store %1...").arg(path));
+    PrintLine(QStringLiteral("Creating the key store %1...").arg(path));
     tool.CreateKey();
 }
 
 void printEstimate(const TDifferenceInfoPool& pool, bool compact) {
     const PackageEstimate estimate = EstimatePackage(pool, compact);
-    printLine(estimate.summary);
+    PrintLine(estimate.summary);
     for (const QString& warning : estimate.warnings)
-        printLine(QStringLiteral("Warning: ") + warning);
+        PrintLine(QStringLiteral("Warning: ") + warning);
 }
 
 // The steps a progress bar would show: every tenth of the pictures, then each later step.
@@ -72,7 +68,7 @@ void printProgress(const PublishProgress& progress) {
         return; // packing and signing print their own lines
     const std::size_t tenth = std::max<std::size_t>(progress.total / 10, 1);
     if (progress.done % tenth == 0 || progress.done == progress.total)
-        printLine(LangText(317, static_cast<int>(progress.done), static_cast<int>(progress.total)));
+        PrintLine(LangText(317, static_cast<int>(progress.done), static_cast<int>(progress.total)));
 }
 
 // A path whose folder's name is no text, as a path through an open handle of that folder;
@@ -155,20 +151,11 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
                        create, owner, validity, versionCode, versionName, pictures, keepWork});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
-        printLine(why);
-        printLine(QStringLiteral("Try --help."));
-        *exitCode = 2;
+        UsageError(why, exitCode);
         return std::nullopt;
     };
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
-        QTextStream(stdout) << (parser.isSet(QStringLiteral("help"))
-                                    ? parser.helpText()
-                                    : QStringLiteral("quarmel-publish %1\n").arg(GetVersionText()));
-        *exitCode = 0;
+    if (!ReadCommandLine(parser, arguments, QStringLiteral("quarmel-publish"), exitCode))
         return std::nullopt;
-    }
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("Name exactly one project file."));
 
@@ -237,7 +224,7 @@ QString RunPublishRequest(const PublishRequest& request) {
         pool.put(&pair);
     const TPublishChecks checks = CheckPairs(pool);
     for (const QString& warning : checks.warnings)
-        printLine(QStringLiteral("Warning: ") + warning);
+        PrintLine(QStringLiteral("Warning: ") + warning);
     RequirePublishablePairs(pool);
 
     TPublishInfo info;
@@ -271,7 +258,7 @@ QString RunPublishRequest(const PublishRequest& request) {
     info.keepWorkFolder = request.keepWorkFolder;
     printEstimate(pool, info.compactPictures);
 
-    TFindDifferencePublish publisher(pool, printLine);
+    TFindDifferencePublish publisher(pool, PrintLine);
     publisher.publishInfo() = info;
     publisher.setProgressHandler(printProgress);
     const bool ads = user.applicationType == 1;
@@ -280,7 +267,7 @@ QString RunPublishRequest(const PublishRequest& request) {
     const QString package =
         publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
     if (request.keepWorkFolder)
-        printLine(LangText(273, publisher.workFolder()));
+        PrintLine(LangText(273, publisher.workFolder()));
     return package;
 }
 

@@ -43,7 +43,7 @@ const FormatReader* readerFor(QByteArrayView data) {
 // read into memory.
 constexpr qint64 MaxPictureFileBytes = 512 * 1024 * 1024;
 
-QByteArray readWholeFile(const QString& path) {
+QByteArray readPictureFile(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         throw Error(LangText(120, path, QStringLiteral("it is not a file")));
@@ -51,19 +51,13 @@ QByteArray readWholeFile(const QString& path) {
         throw Error(LangText(120, path,
                              QStringLiteral("the file is larger than %1 MB")
                                  .arg(MaxPictureFileBytes / (1024 * 1024))));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(LangText(120, path, file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(LangText(120, path, file.errorString()));
-    return data;
+    return ReadWholeFile(path);
 }
 
 // Runs one operation of the reader fitting the file's content; errors name the file.
 template <typename Result>
 Result readPicture(const QString& path, Result (*FormatReader::*operation)(const QByteArray&)) {
-    const QByteArray data = readWholeFile(path);
+    const QByteArray data = readPictureFile(path);
     const FormatReader* reader = readerFor(data);
     try {
         if (data.isEmpty())
@@ -96,7 +90,7 @@ bool isSameFile(const QFileInfo& source, const QString& dest) {
 // it ends with its end marker. Any other (cut short, or with data after the picture) is not
 // copied: it goes through the decoder, so nothing but a whole picture enters the package.
 bool copyWholeJpeg(const QString& source, const QString& dest) {
-    const QByteArray data = readWholeFile(source);
+    const QByteArray data = readPictureFile(source);
     const FormatReader* reader = readerFor(data);
     if (!reader || reader->kind != PictureKind::Jpeg || !data.endsWith("\xff\xd9"))
         return false;

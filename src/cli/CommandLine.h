@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace quarmel {
+
+// What the command-line tools share: their lines go to standard error, and every tool answers
+// --help, --version and a malformed command line the same way.
+
+void PrintLine(const QString& line);
+
+// Tells why the command line cannot be used and how to learn more; the exit code becomes 2.
+void UsageError(const QString& why, int* exitCode);
+
+// Parses arguments. True when the tool goes on; false after --help or --version was answered
+// (exit code 0) or the command line was refused (exit code 2).
+bool ReadCommandLine(QCommandLineParser& parser, const QStringList& arguments,
+                     const QString& program, int* exitCode);
+
+} // namespace quarmel
