@@ -225,7 +225,8 @@ QString RunPublishRequest(const PublishRequest& request) {
     const TPublishChecks checks = CheckPairs(pool);
     for (const QString& warning : checks.warnings)
         PrintLine(QStringLiteral("Warning: ") + warning);
-    RequirePublishablePairs(pool);
+    if (!checks.passed())
+        throw Error(checks.errors.first());
 
     TPublishInfo info;
     info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
