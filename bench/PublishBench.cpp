@@ -160,9 +160,11 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
     publisher.PublishApplication(0, QString());
     PublishFigures figures;
     figures.total = seconds(timer);
-    figures.pictures = marks[LangText(115)] - marks[LangText(114)];
-    figures.pack = marks[LangText(110, info.storeFile)] - marks[LangText(109)];
-    figures.signAndAlign = figures.total - marks[LangText(111)];
+    figures.pictures = marks[LangText(Text::ProgressContentWritten)] -
+                       marks[LangText(Text::ProgressWritingContent)];
+    figures.pack = marks[LangText(Text::ProgressSigning, info.storeFile)] -
+                   marks[LangText(Text::ProgressPacking)];
+    figures.signAndAlign = figures.total - marks[LangText(Text::ProgressAligning)];
     figures.bytes = QFileInfo(dest).size();
     figures.peakMiB = PeakMemoryMiB();
     return figures;

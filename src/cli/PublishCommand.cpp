@@ -68,7 +68,8 @@ void printProgress(const PublishProgress& progress) {
         return; // packing and signing print their own lines
     const std::size_t tenth = std::max<std::size_t>(progress.total / 10, 1);
     if (progress.done % tenth == 0 || progress.done == progress.total)
-        PrintLine(LangText(317, static_cast<int>(progress.done), static_cast<int>(progress.total)));
+        PrintLine(LangText(Text::PicturesWritten, static_cast<int>(progress.done),
+                           static_cast<int>(progress.total)));
 }
 
 // A path whose folder's name is no text, as a path through an open handle of that folder;
@@ -264,11 +265,11 @@ QString RunPublishRequest(const PublishRequest& request) {
     publisher.setProgressHandler(printProgress);
     const bool ads = user.applicationType == 1;
     if (ads && !IsValidPublisherId(user.admobPublishId))
-        throw Error(LangText(274));
+        throw Error(LangText(Text::BadPublisherId));
     const QString package =
         publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
     if (request.keepWorkFolder)
-        PrintLine(LangText(273, publisher.workFolder()));
+        PrintLine(LangText(Text::WorkFolderKept, publisher.workFolder()));
     return package;
 }
 

@@ -272,7 +272,7 @@ TEST_F(Designer, OggSoundsAreNotPlayed) {
         fPrompter->messages.clear();
         type("edtStartBg", file);
         child<QToolButton>("btnPlayStartBg")->click();
-        ASSERT_EQ(fPrompter->asked(), QStringList{LangText(106)});
+        ASSERT_EQ(fPrompter->asked(), QStringList{LangText(Text::OggNotPlayable)});
         EXPECT_EQ(fPrompter->messages.front().icon, QMessageBox::Warning);
         EXPECT_TRUE(child<QToolButton>("btnPlayStartBg")->isEnabled());
         EXPECT_FALSE(child<QToolButton>("btnStopStartBg")->isEnabled());
@@ -283,7 +283,8 @@ TEST_F(Designer, AMissingSoundIsReported) {
     type("edtWin", path("missing.wav"));
     child<QToolButton>("btnPlayWin")->click();
     EXPECT_EQ(fPrompter->asked(),
-              QStringList{LangText(141, path("missing.wav"), "No such file or directory")});
+              QStringList{LangText(Text::SoundCannotBePlayed, path("missing.wav"),
+                                   "No such file or directory")});
 }
 
 TEST_F(Designer, PlayAndStopButtonsFollowThePlayer) {
@@ -345,19 +346,20 @@ TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
         const QString number = QString::number(test.number);
         EXPECT_EQ(child<QLineEdit>("edtImagePath" + number)->text(), file);
         EXPECT_FALSE(child<QLabel>("ieImage" + number)->pixmap().isNull());
-        EXPECT_EQ(text("lblImageSize" + number), LangText(105, side * 2, side));
+        EXPECT_EQ(text("lblImageSize" + number), LangText(Text::PictureSize, side * 2, side));
         EXPECT_EQ(child<QTableWidget>(test.list)->item(test.row, 1)->text(), file);
         for (const QString& element : test.elements)
             EXPECT_EQ(mockupPictureSize(element), QSize(side * 2, side));
     }
     fPrompter->files = {picture("icon.png", {64, 64})};
     child<QToolButton>("btnGameIcon")->click();
-    EXPECT_EQ(text("lblGameIconSize"), LangText(105, 64, 64));
+    EXPECT_EQ(text("lblGameIconSize"), LangText(Text::PictureSize, 64, 64));
     child<QPushButton>("btnDefaultGameIcon")->click();
     const QString icon = ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png";
     EXPECT_EQ(child<QLineEdit>("edtGameIcon")->text(), icon);
     const QSize iconSize = QImage(icon).size();
-    EXPECT_EQ(text("lblGameIconSize"), LangText(105, iconSize.width(), iconSize.height()));
+    EXPECT_EQ(text("lblGameIconSize"),
+              LangText(Text::PictureSize, iconSize.width(), iconSize.height()));
     pressOK();
     int stored = 20;
     for (const Case& test : cases)
@@ -372,9 +374,9 @@ TEST_F(Designer, PathsThatShowNoPicture) {
     // An empty or missing path keeps the size label; a file that is no picture says so. The
     // mock-up keeps the last picture either way.
     const std::pair<QString, QString> cases[] = {
-        {path("missing.png"), LangText(105, 50, 40)},
-        {QString(), LangText(105, 50, 40)},
-        {path("notes.png"), LangText(142)},
+        {path("missing.png"), LangText(Text::PictureSize, 50, 40)},
+        {QString(), LangText(Text::PictureSize, 50, 40)},
+        {path("notes.png"), LangText(Text::NotAPicture)},
     };
     for (const auto& [file, sizeLabel] : cases) {
         type("edtImagePath1", file);
@@ -385,9 +387,10 @@ TEST_F(Designer, PathsThatShowNoPicture) {
     // The publisher's decoder judges the picture, and its reason shows on the size label.
     quarmel::test::writeFile(path("bomb.gif"), quarmel::test::TinyGifClaimingHugeSize());
     type("edtImagePath1", path("bomb.gif"));
-    EXPECT_EQ(text("lblImageSize1"), LangText(142));
-    EXPECT_EQ(child<QLabel>("lblImageSize1")->toolTip(),
-              LangText(120, path("bomb.gif"), quarmel::test::TooSmallForHugePicture));
+    EXPECT_EQ(text("lblImageSize1"), LangText(Text::NotAPicture));
+    EXPECT_EQ(
+        child<QLabel>("lblImageSize1")->toolTip(),
+        LangText(Text::CannotOpenFile, path("bomb.gif"), quarmel::test::TooSmallForHugePicture));
     EXPECT_TRUE(fPrompter->asked().isEmpty());
 }
 
@@ -395,7 +398,7 @@ TEST_F(Designer, APathTypedWithNoRowSelectedOnlyRefreshesThePreview) {
     const QString file = picture("free.png", {33, 22});
     const QSize before = mockupPictureSize("imgGameBackground");
     type("edtImagePath2", file);
-    EXPECT_EQ(text("lblImageSize2"), LangText(105, 33, 22));
+    EXPECT_EQ(text("lblImageSize2"), LangText(Text::PictureSize, 33, 22));
     EXPECT_EQ(mockupPictureSize("imgGameBackground"), before);
     pressOK();
     EXPECT_EQ(UserSettings().gameBackground, templatePicture("playbg.jpg"));

@@ -35,9 +35,11 @@ TEST(PictureView, ShowsOnlyPicturesThePublisherTakes) {
     test::writeFile(folder.filePath("bomb.gif"), test::TinyGifClaimingHugeSize());
     TPictureView view;
     EXPECT_EQ(loadError(view, good), QString());
-    EXPECT_EQ(loadError(view, folder.filePath("bomb.gif")),
-              LangText(120, folder.filePath("bomb.gif"), test::TooSmallForHugePicture));
+    EXPECT_EQ(
+        loadError(view, folder.filePath("bomb.gif")),
+        LangText(Text::CannotOpenFile, folder.filePath("bomb.gif"), test::TooSmallForHugePicture));
     EXPECT_EQ(loadError(view, folder.filePath("other.bmp")),
-              LangText(120, folder.filePath("other.bmp"), "it is not a PNG, JPEG or GIF picture"));
+              LangText(Text::CannotOpenFile, folder.filePath("other.bmp"),
+                       "it is not a PNG, JPEG or GIF picture"));
     EXPECT_EQ(view.fileName(), good);
 }

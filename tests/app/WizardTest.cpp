@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace quarmel;
 using quarmel::test::TPrompterScope;
@@ -147,7 +148,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
                 buttonsDuringSteps |= button(wizard, name)->isEnabled();
         });
         TfrmPublish& wizard = run.wizard;
-        EXPECT_EQ(wizard.windowTitle(), LangText(50, QStringLiteral("New game")));
+        EXPECT_EQ(wizard.windowTitle(), LangText(Text::PublishCaption, QStringLiteral("New game")));
         // No store anywhere: the new-store choice, the existing-store controls disabled.
         EXPECT_TRUE(child<QRadioButton>(wizard, "rbCreateNewStore")->isChecked());
         EXPECT_FALSE(edit(wizard, "edtLocation")->isEnabled());
@@ -167,7 +168,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         EXPECT_FALSE(button(wizard, "btnNext")->isEnabled());
         edit(wizard, "edtNewConfirm")->clear();
         edit(wizard, "edtNewPassword")->setText("s3cret!");
-        EXPECT_EQ(information(wizard), LangText(41));
+        EXPECT_EQ(information(wizard), LangText(Text::PasswordsDiffer));
         edit(wizard, "edtNewConfirm")->setText("s3cret!");
         edit(wizard, "edtO")->setText("Test Games");
         next(wizard);
@@ -178,7 +179,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         EXPECT_EQ(UserSettings().newKeyStorePath, store);
 
         // The destination follows the app name only while the page is valid.
-        EXPECT_EQ(information(wizard), LangText(91));
+        EXPECT_EQ(information(wizard), LangText(Text::NoPackageName));
         edit(wizard, "edtMagazineName")->setText("Spot It");
         EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.apk"));
         edit(wizard, "edtPackageName")->setText("spotit");
@@ -190,26 +191,29 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         // Ads the game cannot show are not offered; the line says why.
         EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isChecked());
         EXPECT_FALSE(child<QCheckBox>(wizard, "chkEmbedAd")->isEnabled());
-        EXPECT_EQ(child<QLabel>(wizard, "lblAdsHint")->text(), LangText(215));
+        EXPECT_EQ(child<QLabel>(wizard, "lblAdsHint")->text(), LangText(Text::AdsUnavailable));
         EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatApk")->isChecked());
         edit(wizard, "edtAdmobPublish")->setText("pub-123");
         next(wizard);
         ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
             << fPrompter->asked().join('\n').toStdString();
-        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(), LangText(55, "Spot It.apk"));
-        EXPECT_EQ(button(wizard, "lblOpenFolder")->text(), LangText(56, path("out/")));
+        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(),
+                  LangText(Text::PackageBuilt, "Spot It.apk"));
+        EXPECT_EQ(button(wizard, "lblOpenFolder")->text(),
+                  LangText(Text::OpenPackageFolder, path("out/")));
         // The new store is the upload key of every update: the page says where it is.
         EXPECT_TRUE(child<QLabel>(wizard, "lblKeyStoreNote")->isVisible());
-        EXPECT_EQ(child<QLabel>(wizard, "lblKeyStoreNote")->text(), LangText(216, store));
+        EXPECT_EQ(child<QLabel>(wizard, "lblKeyStoreNote")->text(),
+                  LangText(Text::KeepKeyStoreSafe, store));
         EXPECT_FALSE(button(wizard, "btnCancel")->isEnabled());
         EXPECT_TRUE(child<QLabel>(wizard, "lblProgress")->text().isEmpty());
         TLinkCatcher files(QStringLiteral("file"));
         for (const char* link :
              {"lblOpenFolder", "lblOpenMarket", "lblTestSuggest", "lblHowToBuild"})
             button(wizard, link)->click();
-        const QStringList documents = {path("out/"), ProgramFolder() + LangText(57),
-                                       ProgramFolder() + LangText(58),
-                                       ProgramFolder() + LangText(62)};
+        const QStringList documents = {path("out/"), ProgramFolder() + LangText(Text::PublishGuide),
+                                       ProgramFolder() + LangText(Text::TestOnDeviceGuide),
+                                       ProgramFolder() + LangText(Text::BuildGuide)};
         QStringList urls;
         for (const QString& document : documents)
             urls << QUrl::fromLocalFile(document).toString();
@@ -218,11 +222,11 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
     }
     EXPECT_EQ(steps.size(), 6);
-    EXPECT_EQ(steps.value(0), LangText(113));
+    EXPECT_EQ(steps.value(0), LangText(Text::ProgressTemplateReady));
     // The bar: the two pictures, then packing, then signing and aligning.
-    EXPECT_EQ(bar.value(2), LangText(317, 2, 2) + " 2/4");
-    EXPECT_EQ(bar.value(3), LangText(109) + " 2/4");
-    EXPECT_EQ(bar.value(5), LangText(318) + " 3/4");
+    EXPECT_EQ(bar.value(2), LangText(Text::PicturesWritten, 2, 2) + " 2/4");
+    EXPECT_EQ(bar.value(3), LangText(Text::ProgressPacking) + " 2/4");
+    EXPECT_EQ(bar.value(5), LangText(Text::SigningAndAligning) + " 3/4");
     EXPECT_FALSE(buttonsDuringSteps);
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
     const TUser& user = UserSettings();
@@ -249,7 +253,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
-    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(45, dest)});
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::ReplacePackage, dest)});
     // A picture wider than a phone shows well is warned about, naming its pair; No stops there.
     const QString right = fPair.image2;
     QImage(4097, 2, QImage::Format_RGB32).save(path("wide.png"));
@@ -283,11 +287,12 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
         edit(wizard, "edtPackageName")->setText("meadow");
         child<QRadioButton>(wizard, "rbFormatBundle")->click();
         EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.aab"));
-        EXPECT_EQ(child<QLabel>(wizard, "lblFormatHint")->text(), LangText(214));
+        EXPECT_EQ(child<QLabel>(wizard, "lblFormatHint")->text(), LangText(Text::FormatHint));
         next(wizard);
         ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
             << fPrompter->asked().join('\n').toStdString();
-        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(), LangText(55, "New game.aab"));
+        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(),
+                  LangText(Text::PackageBuilt, "New game.aab"));
     }
     EXPECT_EQ(UserSettings().apkPath, path("out/New game.aab"));
     QProcess jarsigner;
@@ -315,7 +320,7 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     TfrmPublish& wizard = run.wizard;
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
-    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(52)});
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::WrongPassword)});
     EXPECT_EQ(fPrompter->messages.at(0).icon, QMessageBox::Critical);
     EXPECT_EQ(UserSettings().keyStorePassword, "wrong pass");
 
@@ -323,7 +328,7 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     next(wizard);
     ASSERT_EQ(wizard.page(), TWizardPage::SelectKey);
     EXPECT_EQ(child<QComboBox>(wizard, "cbbSelectKey")->currentText(), "team");
-    EXPECT_EQ(information(wizard), LangText(42));
+    EXPECT_EQ(information(wizard), LangText(Text::NoKeyPassword));
     edit(wizard, "edtKeyPassword")->setText("not it");
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKey);
@@ -349,17 +354,19 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
     const QString store = path("keys/default.key");
     const std::vector<Case> cases = {
         {"Exception in thread \"main\" java.lang.UnsupportedClassVersionError: KeyTool",
-         LangText(59),
-         {LangText(60)},
+         LangText(Text::JavaCannotRun),
+         {LangText(Text::JavaInstallPage)},
          true},
         {"keytool error: java.io.IOException: disk full",
-         LangText(103, QStringLiteral("keytool error: java.io.IOException: disk full\n")),
+         LangText(Text::KeyToolFailed,
+                  QStringLiteral("keytool error: java.io.IOException: disk full\n")),
          {},
          false},
         // A runtime that cannot load the tool fails without saying "Exception".
         {"Error: LinkageError occurred while loading main class KeyTool",
-         LangText(103, QStringLiteral("Error: LinkageError occurred while loading main class "
-                                      "KeyTool\n")),
+         LangText(Text::KeyToolFailed,
+                  QStringLiteral("Error: LinkageError occurred while loading main class "
+                                 "KeyTool\n")),
          {},
          false},
     };
@@ -401,7 +408,7 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
         TFindDifferencePublish publisher(fPool);
         wizard.setPublisher(&publisher);
         EXPECT_EQ(wizard.exec(), QDialog::Rejected);
-        EXPECT_EQ(fPrompter->asked(), QStringList{LangText(262, 2, "Pond")});
+        EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::NoRightPicture, 2, "Pond")});
         EXPECT_FALSE(wizard.isVisible());
     }
     second.image2 = path("right.png");
@@ -411,7 +418,8 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     TFindDifferencePublish publisher(fPool);
     wizard.setPublisher(&publisher);
     EXPECT_EQ(wizard.exec(), QDialog::Rejected);
-    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(266, LangText(265, 2, "Pond"))});
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::PairWarningsPublishAnyway,
+                                                       LangText(Text::NoDifferences, 2, "Pond"))});
 
     fPrompter->messageAnswer = QMessageBox::Yes;
     bool opened = false;
@@ -458,7 +466,7 @@ struct RuleCase {
     const char* what;
     TWizardPage page;
     std::function<void(TWizardFields&)> change;
-    int entry; // 0: the page is valid
+    std::optional<Text> entry; // none: the page is valid
     bool next;
 };
 
@@ -473,81 +481,90 @@ TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
         return [text](TWizardFields& f) { f.packageName = text; };
     };
     const std::vector<RuleCase> cases = {
-        {"valid page", P::CreateAndSign, [](TWizardFields&) {}, 0, true},
-        {"no destination", P::CreateAndSign, [](TWizardFields& f) { f.destPath.clear(); }, 44,
-         false},
+        {"valid page", P::CreateAndSign, [](TWizardFields&) {}, std::nullopt, true},
+        {"no destination", P::CreateAndSign, [](TWizardFields& f) { f.destPath.clear(); },
+         Text::NoDestination, false},
         {"accented destination", P::CreateAndSign,
-         [](TWizardFields& f) { f.destPath = QString::fromUtf8("/tmp/Été.apk"); }, 112, false},
+         [](TWizardFields& f) { f.destPath = QString::fromUtf8("/tmp/Été.apk"); },
+         Text::DestinationNotPlain, false},
         {"destination with a bar", P::CreateAndSign,
-         [](TWizardFields& f) { f.destPath = "/tmp/a|b.apk"; }, 112, false},
-        {"no app name", P::CreateAndSign, [](TWizardFields& f) { f.appName.clear(); }, 90, false},
-        {"no prefix", P::CreateAndSign, prefix(""), 69, false},
-        {"two parts", P::CreateAndSign, prefix("com.kitzo"), 68, false},
-        {"leading point", P::CreateAndSign, prefix(".com.a.b"), 68, false},
-        {"double point", P::CreateAndSign, prefix("com..a.b"), 68, false},
-        {"trailing point", P::CreateAndSign, prefix("com.a.b."), 68, false},
-        {"four parts", P::CreateAndSign, prefix("com.a.b.c"), 68, false},
-        {"digit in prefix", P::CreateAndSign, prefix("com2.a.b"), 83, false},
-        {"blank in prefix", P::CreateAndSign, prefix("com. a.b"), 67, false},
-        {"no package name", P::CreateAndSign, name(""), 91, false},
-        {"blank in name", P::CreateAndSign, name("my game"), 67, false},
-        {"name starts with a digit", P::CreateAndSign, name("9lives"), 94, false},
-        {"hyphen in name", P::CreateAndSign, name("my-game"), 160, false},
-        {"prefix part starts with underscore", P::CreateAndSign, prefix("com._a.b"), 160, false},
-        {"no version name", P::CreateAndSign, [](TWizardFields& f) { f.versionName.clear(); }, 65,
+         [](TWizardFields& f) { f.destPath = "/tmp/a|b.apk"; }, Text::DestinationNotPlain, false},
+        {"no app name", P::CreateAndSign, [](TWizardFields& f) { f.appName.clear(); },
+         Text::NoAppName, false},
+        {"no prefix", P::CreateAndSign, prefix(""), Text::NoPackagePrefix, false},
+        {"two parts", P::CreateAndSign, prefix("com.kitzo"), Text::BadPackagePrefix, false},
+        {"leading point", P::CreateAndSign, prefix(".com.a.b"), Text::BadPackagePrefix, false},
+        {"double point", P::CreateAndSign, prefix("com..a.b"), Text::BadPackagePrefix, false},
+        {"trailing point", P::CreateAndSign, prefix("com.a.b."), Text::BadPackagePrefix, false},
+        {"four parts", P::CreateAndSign, prefix("com.a.b.c"), Text::BadPackagePrefix, false},
+        {"digit in prefix", P::CreateAndSign, prefix("com2.a.b"), Text::DigitInPrefix, false},
+        {"blank in prefix", P::CreateAndSign, prefix("com. a.b"), Text::BlankInPackage, false},
+        {"no package name", P::CreateAndSign, name(""), Text::NoPackageName, false},
+        {"blank in name", P::CreateAndSign, name("my game"), Text::BlankInPackage, false},
+        {"name starts with a digit", P::CreateAndSign, name("9lives"), Text::NameStartsWithDigit,
          false},
+        {"hyphen in name", P::CreateAndSign, name("my-game"), Text::NotAnAndroidPackage, false},
+        {"prefix part starts with underscore", P::CreateAndSign, prefix("com._a.b"),
+         Text::NotAnAndroidPackage, false},
+        {"no version name", P::CreateAndSign, [](TWizardFields& f) { f.versionName.clear(); },
+         Text::NoVersionName, false},
         {"ads without publisher id", P::CreateAndSign, [](TWizardFields& f) { f.embedAd = true; },
-         63, false},
+         Text::NoPublisherId, false},
         {"ads with publisher id", P::CreateAndSign,
          [](TWizardFields& f) {
              f.embedAd = true;
              f.admobPublishId = "pub-1";
          },
-         0, true},
+         std::nullopt, true},
         {"publisher id with a blank and a quote", P::CreateAndSign,
          [](TWizardFields& f) {
              f.embedAd = true;
              f.admobPublishId = "pub-1 \"x";
          },
-         274, false},
+         Text::BadPublisherId, false},
         {"an app id of the ad network", P::CreateAndSign,
          [](TWizardFields& f) {
              f.embedAd = true;
              f.admobPublishId = "ca-app-pub-3940256099942544~3347511713";
          },
-         0, true},
+         std::nullopt, true},
         {"existing store, nothing chosen", P::SelectKeystore,
-         [](TWizardFields& f) { f.useExistingStore = true; }, 36, false},
+         [](TWizardFields& f) { f.useExistingStore = true; }, Text::NoStoreChosen, false},
         {"existing store, no file", P::SelectKeystore,
          [](TWizardFields& f) {
              f.useExistingStore = true;
              f.location = "/no/such.key";
          },
-         37, false},
+         Text::NoStoreThere, false},
         {"existing store, short password", P::SelectKeystore,
          [](TWizardFields& f) {
              f.useExistingStore = true;
              f.location = QString::fromUtf8(QUARMEL_TEST_PROGRAM_DIR "Tools/KeyTool.jar");
              f.password = "abc";
          },
-         0, false},
-        {"new store chosen", P::SelectKeystore, [](TWizardFields&) {}, 0, true},
-        {"no key password", P::SelectKey, [](TWizardFields& f) { f.keyPassword.clear(); }, 42,
-         false},
-        {"no key chosen", P::SelectKey, [](TWizardFields& f) { f.selectedKey.clear(); }, 49, true},
+         std::nullopt, false},
+        {"new store chosen", P::SelectKeystore, [](TWizardFields&) {}, std::nullopt, true},
+        {"no key password", P::SelectKey, [](TWizardFields& f) { f.keyPassword.clear(); },
+         Text::NoKeyPassword, false},
+        {"no key chosen", P::SelectKey, [](TWizardFields& f) { f.selectedKey.clear(); },
+         Text::NoKeyChosen, true},
         {"new store over a file", P::NewKey,
          [](TWizardFields& f) {
              f.newLocation = QString::fromUtf8(QUARMEL_TEST_PROGRAM_DIR "Tools/KeyTool.jar");
          },
-         38, false},
+         Text::NewStoreExists, false},
         {"short password", P::NewKey,
-         [](TWizardFields& f) { f.newPassword = f.newConfirm = "abc"; }, 40, false},
-        {"confirmation differs", P::NewKey, [](TWizardFields& f) { f.newConfirm = "808643"; }, 41,
+         [](TWizardFields& f) { f.newPassword = f.newConfirm = "abc"; }, Text::ShortPassword,
          false},
-        {"no validity", P::NewKey, [](TWizardFields& f) { f.validity.clear(); }, 46, false},
-        {"24 years", P::NewKey, [](TWizardFields& f) { f.validity = "24"; }, 47, false},
-        {"no owner", P::NewKey, [](TWizardFields& f) { f.ownerNames[0].clear(); }, 48, false},
-        {"result page", P::SignResult, [](TWizardFields&) {}, 0, false},
+        {"confirmation differs", P::NewKey, [](TWizardFields& f) { f.newConfirm = "808643"; },
+         Text::PasswordsDiffer, false},
+        {"no validity", P::NewKey, [](TWizardFields& f) { f.validity.clear(); }, Text::NoValidity,
+         false},
+        {"24 years", P::NewKey, [](TWizardFields& f) { f.validity = "24"; }, Text::ShortValidity,
+         false},
+        {"no owner", P::NewKey, [](TWizardFields& f) { f.ownerNames[0].clear(); },
+         Text::NoOwnerName, false},
+        {"result page", P::SignResult, [](TWizardFields&) {}, std::nullopt, false},
     };
     for (const RuleCase& c : cases) {
         TWizardFields fields = validFields();

@@ -315,7 +315,9 @@ TEST_F(PictureCodec, TruncatedPicturesRaiseErrorsNamingTheFile) {
         for (const qsizetype length : lengths) {
             SCOPED_TRACE(testing::Message() << sample.name << " cut to " << length);
             const QString file = save(sample.name, sample.bytes.left(length));
-            EXPECT_TRUE(errorOf([&] { DecodePicture(file); }).startsWith(LangText(120, file, "")));
+            EXPECT_TRUE(errorOf([&] {
+                            DecodePicture(file);
+                        }).startsWith(LangText(Text::CannotOpenFile, file, "")));
         }
         EXPECT_NO_THROW(DecodePicture(save(sample.name, sample.bytes.left(whole))));
     }
@@ -375,7 +377,8 @@ TEST_F(PictureCodec, ConvertReencodesByTheDestinationExtensionKeepingTheSize) {
 
 TEST_F(PictureCodec, ConvertRaisesTheMissingPictureMessage) {
     for (const QString& source : {path("missing.png"), QString(), folder()})
-        EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("out.png")); }), LangText(70, source));
+        EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("out.png")); }),
+                  LangText(Text::PictureMissing, source));
     EXPECT_FALSE(QFileInfo::exists(path("out.png")));
 }
 
@@ -402,7 +405,7 @@ TEST_F(PictureCodec, ConvertRefusesFilesThatAreNoPictureKeepingTheDestination) {
         SCOPED_TRACE(source.toStdString());
         writeFile(path("out.png"), "older");
         EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("out.png")); }),
-                  LangText(120, source, notPicture));
+                  LangText(Text::CannotOpenFile, source, notPicture));
         EXPECT_EQ(readFile(path("out.png")), "older");
     }
 }
@@ -414,7 +417,7 @@ TEST_F(PictureCodec, ConvertRefusesDamagedPicturesWithTheReasonAndKeepsTheDestin
         SCOPED_TRACE(sample.name);
         const QString source = save(sample.name, sample.bytes.left(sample.bytes.size() / 2));
         const QString reason = errorOf([&] { DecodePicture(source); });
-        ASSERT_GT(reason.size(), LangText(120, source, "").size());
+        ASSERT_GT(reason.size(), LangText(Text::CannotOpenFile, source, "").size());
         EXPECT_EQ(errorOf([&] { ConvertPicture(source, path("new.png")); }), reason);
         EXPECT_FALSE(QFileInfo::exists(path("new.png")));
         writeFile(path("old.jpg"), "older");
@@ -423,7 +426,7 @@ TEST_F(PictureCodec, ConvertRefusesDamagedPicturesWithTheReasonAndKeepsTheDestin
     }
     const QString empty = save("empty.png", {});
     EXPECT_EQ(errorOf([&] { ConvertPicture(empty, path("new.png")); }),
-              LangText(120, empty, "the file is empty"));
+              LangText(Text::CannotOpenFile, empty, "the file is empty"));
     EXPECT_FALSE(QFileInfo::exists(path("new.png")));
 }
 
@@ -492,16 +495,20 @@ TEST_F(PictureCodec, SmallFilesClaimingHugePicturesAreRefusedFromTheirHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = save(c.name, c.bytes);
-        EXPECT_EQ(errorOf([&] { ProbePictureSize(file); }), LangText(120, file, tooSmall));
-        EXPECT_EQ(errorOf([&] { DecodePicture(file); }), LangText(120, file, tooSmall));
+        EXPECT_EQ(errorOf([&] { ProbePictureSize(file); }),
+                  LangText(Text::CannotOpenFile, file, tooSmall));
+        EXPECT_EQ(errorOf([&] { DecodePicture(file); }),
+                  LangText(Text::CannotOpenFile, file, tooSmall));
     }
 }
 
 // A project may name a device or a folder as a picture: it is refused, never read.
 TEST_F(PictureCodec, DevicesAndFoldersAreNeverRead) {
     for (const QString& named : {QString("/dev/zero"), folder()}) {
-        EXPECT_EQ(errorOf([&] { DecodePicture(named); }), LangText(120, named, "it is not a file"));
-        EXPECT_EQ(errorOf([&] { ConvertPicture(named, path("out.png")); }), LangText(70, named));
+        EXPECT_EQ(errorOf([&] { DecodePicture(named); }),
+                  LangText(Text::CannotOpenFile, named, "it is not a file"));
+        EXPECT_EQ(errorOf([&] { ConvertPicture(named, path("out.png")); }),
+                  LangText(Text::PictureMissing, named));
     }
 }
 
@@ -509,7 +516,8 @@ TEST_F(PictureCodec, TextChunksAreSkippedUnread) {
     const QByteArray bomb = pngWithTextBomb();
     EXPECT_EQ(bomb.size(), 51);
     const QString file = save("bomb.png", bomb);
-    EXPECT_EQ(errorOf([&] { DecodePicture(file); }), LangText(120, file, "the data end early"));
+    EXPECT_EQ(errorOf([&] { DecodePicture(file); }),
+              LangText(Text::CannotOpenFile, file, "the data end early"));
     // A whole picture with a text that unpacks to 8 MB reads as the picture alone.
     const QByteArray text = qCompress(QByteArray(8 << 20, 'x')).mid(4);
     const QString whole =
@@ -524,16 +532,17 @@ TEST_F(PictureCodec, TextChunksAreSkippedUnread) {
 TEST_F(PictureCodec, JpegsOfMoreThanAHundredScansAreRefused) {
     const QString file = save("scans.jpg", ManyScanJpegBytes());
     EXPECT_EQ(errorOf([&] { DecodePicture(file); }),
-              LangText(120, file, "the picture has more than 100 scans"));
+              LangText(Text::CannotOpenFile, file, "the picture has more than 100 scans"));
     // The last scan of a progressive picture sent 2,000 times over.
     QByteArray repeated = jpegBytes(scene(64, 48), true);
     const qsizetype last = repeated.lastIndexOf("\xff\xda");
     repeated.insert(repeated.size() - 2,
                     repeated.mid(last, repeated.size() - 2 - last).repeated(2000));
     const QString again = save("again.jpg", repeated);
-    EXPECT_TRUE(errorOf([&] {
-                    DecodePicture(again);
-                }).startsWith(LangText(120, again, "Inconsistent progression sequence")));
+    EXPECT_TRUE(
+        errorOf([&] {
+            DecodePicture(again);
+        }).startsWith(LangText(Text::CannotOpenFile, again, "Inconsistent progression sequence")));
 }
 
 // Half the data and then the end marker: libjpeg warns and would fill the rest with grey.
@@ -542,7 +551,7 @@ TEST_F(PictureCodec, JpegsWithDamagedDataAreRefused) {
         const QByteArray whole = jpegBytes(scene(64, 48), progressive);
         const QString file = save("cut.jpg", whole.left(whole.size() / 2) + "\xff\xd9");
         const QString error = errorOf([&] { DecodePicture(file); });
-        EXPECT_TRUE(error.startsWith(LangText(120, file, "Corrupt JPEG data")))
+        EXPECT_TRUE(error.startsWith(LangText(Text::CannotOpenFile, file, "Corrupt JPEG data")))
             << error.toStdString();
     }
 }

@@ -183,7 +183,8 @@ TEST_F(CommandLine, FolderNamesAreTheSystemsBytes) {
     process.waitForFinished(300000);
     const QString output = QString::fromUtf8(process.readAll());
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(quarmel::LangText(265, 3, "Street"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(quarmel::LangText(quarmel::Text::NoDifferences, 3, "Street")))
+        << output.toStdString();
     struct stat written {};
     EXPECT_EQ(::stat((odd + "game.apk").constData(), &written), 0);
     EXPECT_GT(written.st_size, 0);

@@ -347,7 +347,7 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
         return QString();
     };
     // The pair is named before any work starts.
-    EXPECT_EQ(failure(), LangText(262, 1, "Empty"));
+    EXPECT_EQ(failure(), LangText(Text::NoRightPicture, 1, "Empty"));
     EXPECT_TRUE(publisher.workFolder().isEmpty());
 
     // A damaged picture is refused, not packed.
@@ -355,7 +355,8 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     missing.image2 = path("broken.png");
     const QString damaged = failure();
     EXPECT_EQ(damaged,
-              LangText(290, "Empty", LangText(120, path("broken.png"), "the data end early")));
+              LangText(Text::PairNotPublishable, "Empty",
+                       LangText(Text::CannotOpenFile, path("broken.png"), "the data end early")));
     EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
 
     // A wrong key password: the signer's own words reach the user.
@@ -370,7 +371,7 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     publisher.publishInfo().keepWorkFolder = true;
     const QString message = failure();
     const QString folder = privateFolderOf(publisher) + '/';
-    EXPECT_TRUE(message.endsWith(LangText(273, folder))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(LangText(Text::WorkFolderKept, folder))) << message.toStdString();
     EXPECT_TRUE(QFileInfo::exists(publisher.workFolder() + "classes.dex"));
     DeleteFolderTree(folder);
 }
@@ -384,18 +385,24 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
         QString dest;
         QString message;
     } cases[] = {
-        {{}, path("out/game.apk"), LangText(260)},
-        {{pair("Left out", QString(), gone)}, path("out/game.apk"), LangText(261, 1, "Left out")},
+        {{}, path("out/game.apk"), LangText(Text::NoPairs)},
+        {{pair("Left out", QString(), gone)},
+         path("out/game.apk"),
+         LangText(Text::NoLeftPicture, 1, "Left out")},
         {{unmarked, pair("Lost", gone, gone)},
          path("out/game.apk"),
-         LangText(263, 2, "Lost", gone)},
-        {{unmarked}, folder(), LangText(267, folder(), LangText(270))},
+         LangText(Text::LeftPictureGone, 2, "Lost", gone)},
+        {{unmarked},
+         folder(),
+         LangText(Text::DestinationRefused, folder(), LangText(Text::DestinationIsFolder))},
         {{unmarked},
          "/proc/no such folder/game.apk",
-         LangText(267, "/proc/no such folder/game.apk", LangText(268))},
+         LangText(Text::DestinationRefused, "/proc/no such folder/game.apk",
+                  LangText(Text::FolderNotMade))},
         {{unmarked},
          path("bad\uFFFDname/game.apk"),
-         LangText(267, path("bad\uFFFDname/game.apk"), LangText(271))},
+         LangText(Text::DestinationRefused, path("bad\uFFFDname/game.apk"),
+                  LangText(Text::NameNotSystemText))},
     };
     for (const auto& c : cases) {
         TDifferenceInfoPool pool;
@@ -414,7 +421,7 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
     // A pair without differences is published, and warned about.
     TDifferenceInfoPool pool;
     pool.put(&unmarked);
-    EXPECT_EQ(CheckPairs(pool).warnings, QStringList{LangText(265, 1, "Plain")});
+    EXPECT_EQ(CheckPairs(pool).warnings, QStringList{LangText(Text::NoDifferences, 1, "Plain")});
 }
 
 // The package is packed outside the content: a package named like one of the content's files
@@ -494,7 +501,7 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
         publisher.PublishApplication(0, QString());
         ADD_FAILURE() << "published from a damaged template";
     } catch (const Error& error) {
-        EXPECT_EQ(error.message(), LangText(51));
+        EXPECT_EQ(error.message(), LangText(Text::TemplateDamaged));
     }
     SetProgramFolder(real);
     EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));

@@ -74,20 +74,22 @@ TEST_F(StrangerFiles, APairPictureThatIsNoPictureStopsThePublishNamingPairAndFil
     for (const QString& named :
          {path("id_rsa"), path("projects/../id_rsa"), QString("/etc/passwd")}) {
         fPair.image2 = named;
-        EXPECT_EQ(writeError(), LangText(290, "Beach", LangText(120, named, notPicture)));
+        EXPECT_EQ(writeError(), LangText(Text::PairNotPublishable, "Beach",
+                                         LangText(Text::CannotOpenFile, named, notPicture)));
     }
     // A damaged picture gives the decoder's reason, whichever worker met it.
     fPair.image2 = path("cut.png");
     writeFile(fPair.image2, readFile(path("good.png")).left(60));
     EXPECT_EQ(writeError(),
-              LangText(290, "Beach", LangText(120, fPair.image2, "the data end early")));
+              LangText(Text::PairNotPublishable, "Beach",
+                       LangText(Text::CannotOpenFile, fPair.image2, "the data end early")));
 }
 
 TEST_F(StrangerFiles, AnInterfacePictureThatIsNoPictureStopsThePublishNamingIt) {
     UserSettings().applicationIcon = path("id_rsa");
-    EXPECT_EQ(writeError(),
-              LangText(291, "icon.png",
-                       LangText(120, path("id_rsa"), "it is not a PNG, JPEG or GIF picture")));
+    EXPECT_EQ(writeError(), LangText(Text::InterfacePictureNotPublishable, "icon.png",
+                                     LangText(Text::CannotOpenFile, path("id_rsa"),
+                                              "it is not a PNG, JPEG or GIF picture")));
     UserSettings().applicationIcon.clear();
     UserSettings().welcomeTitle = path("good.png");
     EXPECT_EQ(writeError(), QString());
@@ -113,7 +115,8 @@ TEST_F(StrangerFiles, OnlyOggMp3AndWavSoundsGoIntoThePackage) {
         SCOPED_TRACE(c.name);
         writeFile(path(c.name), c.bytes);
         UserSettings().music_Alarm = path(c.name);
-        EXPECT_EQ(writeError(), c.sound ? QString() : LangText(292, path(c.name), "alarm.ogg"));
+        EXPECT_EQ(writeError(),
+                  c.sound ? QString() : LangText(Text::NotASound, path(c.name), "alarm.ogg"));
         EXPECT_EQ(QFileInfo::exists(path("work/assets/alarm.ogg")), c.sound);
         QDir(path("work")).removeRecursively();
     }

@@ -157,7 +157,8 @@ TEST_F(SigningTest, PasswordsStayOffTheCommandLineAndDashedNamesAreValues) {
 TEST_F(SigningTest, UnwritableDestinationLeavesNoPackage) {
     dest = folder + QStringLiteral("no such folder/My game.apk");
     const QString message = SignFailure();
-    EXPECT_TRUE(message.startsWith(LangText(210, dest, QString()).section(QLatin1Char('\n'), 0, 0)))
+    EXPECT_TRUE(message.startsWith(
+        LangText(Text::SignedPackageNotWritten, dest, QString()).section(QLatin1Char('\n'), 0, 0)))
         << message.toStdString();
     EXPECT_FALSE(QFile::exists(dest));
     EXPECT_TRUE(QFile::exists(apk));
@@ -166,7 +167,8 @@ TEST_F(SigningTest, UnwritableDestinationLeavesNoPackage) {
 TEST_F(SigningTest, FailedAlignmentNamesThePackageAndKeepsIt) {
     test::WriteBytes(apk, "not an archive");
     const QString message = SignFailure();
-    EXPECT_TRUE(message.startsWith(LangText(102, apk, QString()).section(QLatin1Char('\n'), 0, 0)))
+    EXPECT_TRUE(message.startsWith(
+        LangText(Text::AlignFailed, apk, QString()).section(QLatin1Char('\n'), 0, 0)))
         << message.toStdString();
     EXPECT_TRUE(message.contains(apk));
     EXPECT_TRUE(message.contains(QStringLiteral("zipalign:")));

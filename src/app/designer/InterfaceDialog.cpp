@@ -244,13 +244,13 @@ QImage showPreview(const QString& path, QLabel* box, QLabel* sizeLabel) {
     try {
         image = ImageFromPicture(DecodePicture(path)); // as the publisher will read it
     } catch (const Error& error) {
-        sizeLabel->setText(LangText(142));
+        sizeLabel->setText(LangText(Text::NotAPicture));
         sizeLabel->setToolTip(error.message());
         return {};
     }
     box->setPixmap(QPixmap::fromImage(image).scaled(box->contentsRect().size(), Qt::KeepAspectRatio,
                                                     Qt::SmoothTransformation));
-    sizeLabel->setText(LangText(105, image.width(), image.height()));
+    sizeLabel->setText(LangText(Text::PictureSize, image.width(), image.height()));
     return image;
 }
 
@@ -259,7 +259,7 @@ QString folderOf(const QString& path) {
 }
 
 QString askPicture(QWidget* parent, const QString& folder) {
-    return Prompter().openFileName(parent, QString(), folder, LangText(128));
+    return Prompter().openFileName(parent, QString(), folder, LangText(Text::PictureFilter));
 }
 
 } // namespace
@@ -745,8 +745,8 @@ void TfrmInterface::menuValueEdited() {
 }
 
 void TfrmInterface::SelectMusicFile(QLineEdit* field) {
-    const QString chosen =
-        Prompter().openFileName(this, QString(), folderOf(field->text()), LangText(140));
+    const QString chosen = Prompter().openFileName(this, QString(), folderOf(field->text()),
+                                                   LangText(Text::SoundFilter));
     if (!chosen.isEmpty())
         field->setText(chosen);
 }
@@ -754,14 +754,16 @@ void TfrmInterface::SelectMusicFile(QLineEdit* field) {
 void TfrmInterface::PlayMusic(const MusicField& field) {
     const QString file = field.edit->text();
     if (file.toLower().contains(QLatin1String(".ogg"))) {
-        Prompter().message(this, QMessageBox::Warning, LangText(106), QMessageBox::Ok);
+        Prompter().message(this, QMessageBox::Warning, LangText(Text::OggNotPlayable),
+                           QMessageBox::Ok);
         return;
     }
     stopPlayer();
     resetBackgroundButtons();
     QFile sound(file);
     if (!sound.open(QIODevice::ReadOnly)) {
-        Prompter().message(this, QMessageBox::Critical, LangText(141, file, sound.errorString()),
+        Prompter().message(this, QMessageBox::Critical,
+                           LangText(Text::SoundCannotBePlayed, file, sound.errorString()),
                            QMessageBox::Ok);
         return;
     }
@@ -801,8 +803,8 @@ void TfrmInterface::playerFailed() {
     const QString reason = mpMusics->errorString();
     stopPlayer();
     resetBackgroundButtons();
-    Prompter().message(this, QMessageBox::Critical, LangText(141, fPlaying, reason),
-                       QMessageBox::Ok);
+    Prompter().message(this, QMessageBox::Critical,
+                       LangText(Text::SoundCannotBePlayed, fPlaying, reason), QMessageBox::Ok);
 }
 
 } // namespace quarmel

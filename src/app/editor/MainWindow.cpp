@@ -243,9 +243,9 @@ void TfrmMain::createActions() {
                 guarded([this, side] { deleteDifferences(*side); }));
     }
     connect(action(QStringLiteral("actHelp")), &QAction::triggered, this,
-            [] { ShellOpen(ProgramFolder() + LangText(61)); });
+            [] { ShellOpen(ProgramFolder() + LangText(Text::HelpIndex)); });
     connect(action(QStringLiteral("actContact")), &QAction::triggered, this,
-            [] { ShellOpen(LangText(130)); });
+            [] { ShellOpen(LangText(Text::ContactPage)); });
     connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, &ShowAboutBox);
     on("actBuild", &TfrmMain::build);
     connect(action(QStringLiteral("actInterface")), &QAction::triggered, this, [this] {
@@ -440,7 +440,7 @@ void TfrmMain::startUpProject() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!askToSaveChanges(74)) {
+    if (!askToSaveChanges(Text::SaveChanges)) {
         event->ignore();
         return;
     }
@@ -486,7 +486,7 @@ void TfrmMain::writeProject(const QString& fileName) {
     updateTitle();
 }
 
-bool TfrmMain::askToSaveChanges(int entry) {
+bool TfrmMain::askToSaveChanges(Text entry) {
     if (!fChanged)
         return true;
     const QString name = fProjectPath.trimmed().isEmpty()
@@ -524,14 +524,14 @@ bool TfrmMain::saveProjectAs() {
                                : folderOf(user.saveProjectFile);
     const QString proposed =
         ExtractFileNameNoExt(fProjectPath.isEmpty() ? user.ApplicationName : fProjectPath);
-    const QString fileName =
-        Prompter().saveFileName(this, action(QStringLiteral("actSaveProjectAs"))->text(),
-                                folder + proposed, LangText(129), QStringLiteral("xml"));
+    const QString fileName = Prompter().saveFileName(
+        this, action(QStringLiteral("actSaveProjectAs"))->text(), folder + proposed,
+        LangText(Text::ProjectFilter), QStringLiteral("xml"));
     if (fileName.isEmpty())
         return false;
     user.saveProjectFile = fileName;
     if (QFileInfo::exists(fileName) &&
-        Prompter().message(this, QMessageBox::Question, LangText(77, fileName),
+        Prompter().message(this, QMessageBox::Question, LangText(Text::ReplaceProject, fileName),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     writeProject(fileName);
@@ -540,13 +540,14 @@ bool TfrmMain::saveProjectAs() {
 }
 
 void TfrmMain::loadProject() {
-    if (!askToSaveChanges(72))
+    if (!askToSaveChanges(Text::SaveBeforeOpening))
         return;
     TUser& user = UserSettings();
     const QString folder =
         user.loadProjectFile.isEmpty() ? GetProjectsFolder() : folderOf(user.loadProjectFile);
-    const QString fileName = Prompter().openFileName(
-        this, action(QStringLiteral("actLoadProject"))->text(), folder, LangText(129));
+    const QString fileName =
+        Prompter().openFileName(this, action(QStringLiteral("actLoadProject"))->text(), folder,
+                                LangText(Text::ProjectFilter));
     if (fileName.isEmpty())
         return;
     user.loadProjectFile = fileName;
@@ -561,7 +562,7 @@ void TfrmMain::openDemo() {
 }
 
 void TfrmMain::newProject() {
-    if (!askToSaveChanges(74))
+    if (!askToSaveChanges(Text::SaveChanges))
         return;
     resetProject();
 }
@@ -589,8 +590,8 @@ void TfrmMain::resetProject() {
 }
 
 void TfrmMain::renameProject() {
-    const QString name =
-        Prompter().inputText(this, LangText(82), UserSettings().ApplicationName, false);
+    const QString name = Prompter().inputText(this, LangText(Text::ApplicationNamePrompt),
+                                              UserSettings().ApplicationName, false);
     if (name.isEmpty())
         return;
     UserSettings().ApplicationName = name;
@@ -643,9 +644,9 @@ bool TfrmMain::pairNameExists(const QString& name) const {
 }
 
 QString TfrmMain::askPairName(const QString& initial) {
-    QString name = Prompter().inputText(this, LangText(127), initial, false);
+    QString name = Prompter().inputText(this, LangText(Text::PairNamePrompt), initial, false);
     while (!name.isEmpty() && pairNameExists(name))
-        name = Prompter().inputText(this, LangText(127), QString(), true);
+        name = Prompter().inputText(this, LangText(Text::PairNamePrompt), QString(), true);
     return name;
 }
 
@@ -681,7 +682,8 @@ void TfrmMain::renamePair() {
 void TfrmMain::deletePair() {
     if (!FselectedItem)
         return;
-    if (Prompter().message(this, QMessageBox::Question, LangText(108, FselectedItem->text()),
+    if (Prompter().message(this, QMessageBox::Question,
+                           LangText(Text::DeletePair, FselectedItem->text()),
                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     fHistory.push(new TPairPresenceCommand(*this, tvList->row(FselectedItem), pairOf(FselectedItem),
@@ -737,8 +739,9 @@ TfrmMain::Side& TfrmMain::otherSide(const Side& side) {
 void TfrmMain::setImage(Side& side) {
     const auto refresh = qScopeGuard([this] { updateActions(); });
     TUser& user = UserSettings();
-    const QString fileName = Prompter().openFileName(
-        this, action(side.setName)->text(), folderOf(user.*side.startFolder), LangText(128));
+    const QString fileName =
+        Prompter().openFileName(this, action(side.setName)->text(),
+                                folderOf(user.*side.startFolder), LangText(Text::PictureFilter));
     setChanged(true);
     // Both picture dialogs start where the last picture was chosen: a pair's two pictures
     // usually lie together.

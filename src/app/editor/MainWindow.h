@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditCommands.h"
+#include "lang/Text.h"
 #include "model/DifferenceInfo.h"
 
 #include <QMainWindow>
@@ -72,7 +73,7 @@ private:
     void openDemo();
     void resetProject();
     // The unsaved-changes question; false when the user cancelled the command.
-    bool askToSaveChanges(int entry);
+    bool askToSaveChanges(Text entry);
     void setChanged(bool changed);
     void updateTitle();
     void saveSettingsReporting();

@@ -46,31 +46,6 @@ constexpr int TopPanelHeight = 70;
 constexpr int MaxVersionCode = 1000;
 constexpr int EllipsisButtonWidth = 32;
 
-// Entries of the string table the wizard shows itself.
-enum Entry {
-    ReplaceDestination = 45,
-    WindowCaption = 50,
-    WrongPassword = 52,
-    PackageBuilt = 55,
-    OpenFolderText = 56,
-    PublishDocument = 57,
-    TestDocument = 58,
-    RuntimeUnusable = 59,
-    RuntimeDownload = 60,
-    BuildDocument = 62,
-    KeyToolFailed = 103,
-    Packing = 109,
-    BuildingPackage = 161,
-    StoreNotCreated = 162,
-    FormatHint = 214,
-    AdsUnavailable = 215,
-    KeepKeyStore = 216,
-    PublishAnyway = 316,
-    PicturesWritten = 317,
-    SigningAndAligning = 318,
-    PairWarningsPublishAnyway = 266,
-};
-
 const QString DefaultPackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
 const QString DefaultKeyStoreName = QStringLiteral("default.key");
 const QString NewKeyCreator = QStringLiteral("kitzo");
@@ -381,14 +356,14 @@ QWidget* TfrmPublish::createCreateAndSignPage() {
     formatRow->addWidget(rbFormatBundle);
     formatRow->addWidget(rbFormatApk);
     formatRow->addStretch(1);
-    lblFormatHint = label(page, "lblFormatHint", LangText(FormatHint));
+    lblFormatHint = label(page, "lblFormatHint", LangText(Text::FormatHint));
     lblFormatHint->setWordWrap(true);
     // Ads from an ad network need its code in the game, which the game does not carry.
     chkEmbedAd =
         named(new QCheckBox(QStringLiteral("&Embedding ads in application"), page), "chkEmbedAd");
     chkEmbedAd->setChecked(false);
     chkEmbedAd->setEnabled(false);
-    lblAdsHint = label(page, "lblAdsHint", LangText(AdsUnavailable));
+    lblAdsHint = label(page, "lblAdsHint", LangText(Text::AdsUnavailable));
     lblAdsHint->setWordWrap(true);
 
     grpAdCompany = named(new QGroupBox(page), "grpAdCompany");
@@ -531,13 +506,13 @@ void TfrmPublish::connectHandlers() {
     connect(btnSelLocation, &QPushButton::clicked, this, [this] { btnSelLocationClick(); });
     connect(btnSelNewLocation, &QPushButton::clicked, this, [this] { btnSelNewLocationClick(); });
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
-    const auto document = [this](QPushButton* link, int entry) {
+    const auto document = [this](QPushButton* link, Text entry) {
         connect(link, &QPushButton::clicked, this,
                 [entry] { ShellOpen(ProgramFolder() + LangText(entry)); });
     };
-    document(lblHowToBuild, BuildDocument);
-    document(lblOpenMarket, PublishDocument);
-    document(lblTestSuggest, TestDocument);
+    document(lblHowToBuild, Text::BuildGuide);
+    document(lblOpenMarket, Text::PublishGuide);
+    document(lblTestSuggest, Text::TestOnDeviceGuide);
     connect(lblOpenFolder, &QPushButton::clicked, this,
             [] { ShellOpen(QStringLiteral("explorer.exe"), folderOf(UserSettings().apkPath)); });
 
@@ -567,7 +542,8 @@ int TfrmPublish::exec() {
         return Rejected;
     }
     if (!checks.warnings.isEmpty() &&
-        ask(QMessageBox::Warning, LangText(PairWarningsPublishAnyway, checks.warnings.join(u'\n')),
+        ask(QMessageBox::Warning,
+            LangText(Text::PairWarningsPublishAnyway, checks.warnings.join(u'\n')),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return Rejected;
     return QDialog::exec();
@@ -602,7 +578,7 @@ void TfrmPublish::showEvent(QShowEvent* event) {
 
 void TfrmPublish::loadSettings() {
     const TUser& user = UserSettings();
-    setWindowTitle(LangText(WindowCaption, user.ApplicationName));
+    setWindowTitle(LangText(Text::PublishCaption, user.ApplicationName));
 
     QString location = user.keyStorePath;
     if (!QFileInfo(location).isFile()) {
@@ -690,10 +666,10 @@ void TfrmPublish::UpdateAdControls() {
 }
 
 void TfrmPublish::UpdateInformation() {
-    const int entry = WizardInformation(page(), fields());
-    lblInformation->setText(entry ? LangText(entry) : QString());
+    const std::optional<Text> entry = WizardInformation(page(), fields());
+    lblInformation->setText(entry ? LangText(*entry) : QString());
     imgError->setVisible(!lblInformation->text().isEmpty());
-    if (page() == TWizardPage::NewKey && entry == 48)
+    if (page() == TWizardPage::NewKey && entry == Text::NoOwnerName)
         edtCN->setFocus();
 }
 
@@ -728,15 +704,16 @@ void TfrmPublish::ShowStep(const PublishProgress& progress) {
     switch (progress.step) {
     case PublishStep::Pictures:
         pbPublish->setValue(static_cast<int>(progress.done));
-        pbPublish->setFormat(LangText(PicturesWritten, static_cast<int>(progress.done), pictures));
+        pbPublish->setFormat(
+            LangText(Text::PicturesWritten, static_cast<int>(progress.done), pictures));
         break;
     case PublishStep::Packing:
         pbPublish->setValue(pictures);
-        pbPublish->setFormat(LangText(Packing));
+        pbPublish->setFormat(LangText(Text::ProgressPacking));
         break;
     case PublishStep::Signing:
         pbPublish->setValue(pictures + 1);
-        pbPublish->setFormat(LangText(SigningAndAligning));
+        pbPublish->setFormat(LangText(Text::SigningAndAligning));
         break;
     }
 }
@@ -782,7 +759,7 @@ bool TfrmPublish::acceptEstimate() {
     if (estimate.warnings.isEmpty())
         return true;
     const QString text = estimate.warnings.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
-                         LangText(PublishAnyway);
+                         LangText(Text::PublishAnyway);
     return ask(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -883,7 +860,7 @@ void TfrmPublish::createKeyStore() {
         fKeytool.CreateKey();
         // A runtime too old for the tool may fail without the mark the key tool looks for.
         if (!QFileInfo(location).isFile())
-            throw Error(LangText(StoreNotCreated, location));
+            throw Error(LangText(Text::KeyStoreNotCreated, location));
     } catch (const Error& error) {
         ShowKeyToolError(error.message());
         return;
@@ -897,7 +874,7 @@ void TfrmPublish::createKeyStore() {
 
 void TfrmPublish::publishApplication() {
     const QString dest = PathWithFormat(edtDestPath->text(), chosenFormat());
-    if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(ReplaceDestination, dest),
+    if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(Text::ReplacePackage, dest),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     std::int32_t appType = 0;
@@ -934,12 +911,12 @@ void TfrmPublish::publishApplication() {
 
     if (!acceptEstimate())
         return;
-    ShowProgress(LangText(BuildingPackage));
+    ShowProgress(LangText(Text::ProgressPreparing));
     runPublisher(appType, publishId);
     showPage(TWizardPage::SignResult);
-    lblSuccess->setText(LangText(PackageBuilt, ExtractFileName(dest)));
-    lblOpenFolder->setText(LangText(OpenFolderText, folderOf(dest)));
-    lblKeyStoreNote->setText(LangText(KeepKeyStore, fStoreName));
+    lblSuccess->setText(LangText(Text::PackageBuilt, ExtractFileName(dest)));
+    lblOpenFolder->setText(LangText(Text::OpenPackageFolder, folderOf(dest)));
+    lblKeyStoreNote->setText(LangText(Text::KeepKeyStoreSafe, fStoreName));
     lblKeyStoreNote->setVisible(fCreatedStore);
 }
 
@@ -953,7 +930,7 @@ void TfrmPublish::AcceptKey(const QString& store, const QString& storePassword,
 }
 
 void TfrmPublish::ShowWrongPassword() {
-    ask(QMessageBox::Critical, LangText(WrongPassword), QMessageBox::Ok);
+    ask(QMessageBox::Critical, LangText(Text::WrongPassword), QMessageBox::Ok);
 }
 
 void TfrmPublish::ShowKeyToolError(const QString& message) {
@@ -961,11 +938,11 @@ void TfrmPublish::ShowKeyToolError(const QString& message) {
         std::any_of(RuntimeFailureMarks.begin(), RuntimeFailureMarks.end(),
                     [&](const QString& mark) { return message.contains(mark); });
     if (!runtimeUnusable) {
-        ask(QMessageBox::Critical, LangText(KeyToolFailed, message), QMessageBox::Ok);
+        ask(QMessageBox::Critical, LangText(Text::KeyToolFailed, message), QMessageBox::Ok);
         return;
     }
-    ask(QMessageBox::Information, LangText(RuntimeUnusable), QMessageBox::Ok);
-    ShellOpen(LangText(RuntimeDownload));
+    ask(QMessageBox::Information, LangText(Text::JavaCannotRun), QMessageBox::Ok);
+    ShellOpen(LangText(Text::JavaInstallPage));
     QDialog::reject();
 }
 

@@ -1,5 +1,6 @@
 #include "wizard/WizardRules.h"
 
+#include "lang/Text.h"
 #include "publish/PublishChecks.h"
 #include "util/AppUtils.h"
 
@@ -10,50 +11,22 @@ namespace quarmel {
 
 namespace {
 
-// Entries of the string table the rules of this file name.
-enum Entry {
-    NoStoreChosen = 36,
-    NoStoreThere = 37,
-    NewStoreExists = 38,
-    NoPassword = 39,
-    ShortPassword = 40,
-    PasswordsDiffer = 41,
-    NoKeyPassword = 42,
-    NoDestination = 44,
-    NoValidity = 46,
-    ShortValidity = 47,
-    NoOwnerName = 48,
-    NoKeyChosen = 49,
-    NoPublisherId = 63,
-    NoVersionName = 65,
-    BlankInPackage = 67,
-    BadPackagePrefix = 68,
-    NoPackagePrefix = 69,
-    DigitInPrefix = 83,
-    NoAppName = 90,
-    NoPackageName = 91,
-    NameStartsWithDigit = 94,
-    DestinationNotPlain = 112,
-    NotAnAndroidPackage = 160,
-    BadPublisherId = 274,
-};
-
 // The information line: Set puts its entry in place of an earlier one, Fill only into an
 // empty line.
 class TInformationLine {
 public:
-    void set(bool condition, int entry) {
+    void set(bool condition, Text entry) {
         if (condition)
             fEntry = entry;
     }
-    void fill(bool condition, int entry) {
-        if (condition && fEntry == 0)
+    void fill(bool condition, Text entry) {
+        if (condition && !fEntry)
             fEntry = entry;
     }
-    int entry() const { return fEntry; }
+    std::optional<Text> entry() const { return fEntry; }
 
 private:
-    int fEntry = 0;
+    std::optional<Text> fEntry;
 };
 
 bool isDigit(QChar c) {
@@ -90,21 +63,21 @@ bool publisherIdRefused(const TWizardFields& fields) {
     return fields.embedAd && fields.admob && !IsValidPublisherId(fields.admobPublishId);
 }
 
-int selectKeystoreInformation(const TWizardFields& fields) {
+std::optional<Text> selectKeystoreInformation(const TWizardFields& fields) {
     if (!fields.useExistingStore)
-        return 0;
+        return std::nullopt;
     if (fields.location.isEmpty())
-        return NoStoreChosen;
+        return Text::NoStoreChosen;
     TInformationLine line;
-    line.set(!isFile(fields.location), NoStoreThere);
-    line.fill(fields.password.isEmpty(), NoPassword);
+    line.set(!isFile(fields.location), Text::NoStoreThere);
+    line.fill(fields.password.isEmpty(), Text::NoStorePassword);
     return line.entry();
 }
 
-int selectKeyInformation(const TWizardFields& fields) {
+std::optional<Text> selectKeyInformation(const TWizardFields& fields) {
     TInformationLine line;
-    line.set(fields.selectedKey.isEmpty(), NoKeyChosen);
-    line.set(fields.keyPassword.isEmpty(), NoKeyPassword);
+    line.set(fields.selectedKey.isEmpty(), Text::NoKeyChosen);
+    line.set(fields.keyPassword.isEmpty(), Text::NoKeyPassword);
     return line.entry();
 }
 
@@ -112,35 +85,36 @@ bool allEmpty(const QStringList& texts) {
     return std::all_of(texts.begin(), texts.end(), [](const QString& t) { return t.isEmpty(); });
 }
 
-int newKeyInformation(const TWizardFields& fields) {
+std::optional<Text> newKeyInformation(const TWizardFields& fields) {
     TInformationLine line;
-    line.set(fields.newLocation.isEmpty(), NoStoreChosen);
-    line.set(QFileInfo::exists(fields.newLocation), NewStoreExists);
-    line.fill(fields.newPassword.isEmpty(), NoPassword);
-    line.fill(fields.newPassword.size() < MinPasswordLength, ShortPassword);
-    line.fill(fields.newPassword != fields.newConfirm, PasswordsDiffer);
-    line.fill(fields.validity.isEmpty(), NoValidity);
-    line.fill(validityYears(fields.validity) < MinValidityYears, ShortValidity);
-    line.fill(allEmpty(fields.ownerNames), NoOwnerName);
+    line.set(fields.newLocation.isEmpty(), Text::NoStoreChosen);
+    line.set(QFileInfo::exists(fields.newLocation), Text::NewStoreExists);
+    line.fill(fields.newPassword.isEmpty(), Text::NoStorePassword);
+    line.fill(fields.newPassword.size() < MinPasswordLength, Text::ShortPassword);
+    line.fill(fields.newPassword != fields.newConfirm, Text::PasswordsDiffer);
+    line.fill(fields.validity.isEmpty(), Text::NoValidity);
+    line.fill(validityYears(fields.validity) < MinValidityYears, Text::ShortValidity);
+    line.fill(allEmpty(fields.ownerNames), Text::NoOwnerName);
     return line.entry();
 }
 
-int createAndSignInformation(const TWizardFields& fields) {
+std::optional<Text> createAndSignInformation(const TWizardFields& fields) {
     TInformationLine line;
-    line.set(fields.destPath.isEmpty(), NoDestination);
-    line.fill(!fields.destPath.isEmpty() && !IsValidPathText(fields.destPath), DestinationNotPlain);
-    line.fill(fields.appName.isEmpty(), NoAppName);
-    line.fill(fields.packagePrefix.isEmpty(), NoPackagePrefix);
-    line.fill(hasBlank(fields.packagePrefix), BlankInPackage);
-    line.fill(!IsValidPackagePrefix(fields.packagePrefix), BadPackagePrefix);
-    line.fill(ContainsDigit(fields.packagePrefix), DigitInPrefix);
-    line.fill(fields.packageName.isEmpty(), NoPackageName);
-    line.fill(hasBlank(fields.packageName), BlankInPackage);
-    line.fill(StartsWithDigit(fields.packageName), NameStartsWithDigit);
-    line.fill(!IsValidAndroidPackage(fullPackage(fields)), NotAnAndroidPackage);
-    line.fill(fields.versionName.isEmpty(), NoVersionName);
-    line.fill(publisherIdMissing(fields), NoPublisherId);
-    line.fill(publisherIdRefused(fields), BadPublisherId);
+    line.set(fields.destPath.isEmpty(), Text::NoDestination);
+    line.fill(!fields.destPath.isEmpty() && !IsValidPathText(fields.destPath),
+              Text::DestinationNotPlain);
+    line.fill(fields.appName.isEmpty(), Text::NoAppName);
+    line.fill(fields.packagePrefix.isEmpty(), Text::NoPackagePrefix);
+    line.fill(hasBlank(fields.packagePrefix), Text::BlankInPackage);
+    line.fill(!IsValidPackagePrefix(fields.packagePrefix), Text::BadPackagePrefix);
+    line.fill(ContainsDigit(fields.packagePrefix), Text::DigitInPrefix);
+    line.fill(fields.packageName.isEmpty(), Text::NoPackageName);
+    line.fill(hasBlank(fields.packageName), Text::BlankInPackage);
+    line.fill(StartsWithDigit(fields.packageName), Text::NameStartsWithDigit);
+    line.fill(!IsValidAndroidPackage(fullPackage(fields)), Text::NotAnAndroidPackage);
+    line.fill(fields.versionName.isEmpty(), Text::NoVersionName);
+    line.fill(publisherIdMissing(fields), Text::NoPublisherId);
+    line.fill(publisherIdRefused(fields), Text::BadPublisherId);
     return line.entry();
 }
 
@@ -169,7 +143,7 @@ bool createAndSignNext(const TWizardFields& fields) {
 
 } // namespace
 
-int WizardInformation(TWizardPage page, const TWizardFields& fields) {
+std::optional<Text> WizardInformation(TWizardPage page, const TWizardFields& fields) {
     switch (page) {
     case TWizardPage::SelectKeystore:
         return selectKeystoreInformation(fields);
@@ -182,7 +156,7 @@ int WizardInformation(TWizardPage page, const TWizardFields& fields) {
     case TWizardPage::SignResult:
         break;
     }
-    return 0;
+    return std::nullopt;
 }
 
 TWizardButtons WizardButtons(TWizardPage page, const TWizardFields& fields) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "lang/Text.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quarmel {
 
@@ -45,8 +48,8 @@ struct TWizardButtons {
 constexpr int MinPasswordLength = 6;
 constexpr int MinValidityYears = 25;
 
-// The entry of the string table the information line shows for the page, 0 for none.
-int WizardInformation(TWizardPage page, const TWizardFields& fields);
+// The entry of the string table the information line shows for the page, if any.
+std::optional<Text> WizardInformation(TWizardPage page, const TWizardFields& fields);
 // Which of Back, Next, Finish and Cancel the page allows.
 TWizardButtons WizardButtons(TWizardPage page, const TWizardFields& fields);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/Text.h"
 #include "util/AppUtils.h"
 
 #include <QString>
@@ -24,10 +25,10 @@ bool LoadLanguageStrings(LangTable& table, int lastIndex, const QString& fileNam
                          const QString& section);
 
 // Entry `entry` of the string table with its "%s" and "%d" placeholders filled in order.
-template <typename... Args> QString LangText(int entry, const Args&... values) {
+template <typename... Args> QString LangText(Text entry, const Args&... values) {
     QStringList texts;
     (texts.append(FormatArgument(values)), ...);
-    return FormatText(LangStrings().at(entry), texts);
+    return FormatText(LangStrings().at(static_cast<int>(entry)), texts);
 }
 
 } // namespace quarmel

@@ -38,7 +38,7 @@ QString picturePath(const QString& stored, const QString& projectFolder) {
 XmlNode requiredChild(XmlNode node, const QString& name, const QString& fileName) {
     const XmlNode child = TXmlHelper::getChild(node, name, 0);
     if (!child)
-        throw Error(LangText(123, fileName, name));
+        throw Error(LangText(Text::NotAProject, fileName, name));
     return child;
 }
 
@@ -50,13 +50,14 @@ Rect readDifference(XmlNode node, const QString& fileName, const TDifferenceInfo
     for (int i = 0; i < 4; ++i) {
         const QString text = TXmlHelper::getAttribute(node, QString::fromLatin1(names[i]), {});
         if (!ParseInt32(text, &values[i]))
-            throw Error(
-                LangText(124, fileName, index + 1, pair.caption, QString::fromLatin1(names[i])));
+            throw Error(LangText(Text::BadDifference, fileName, index + 1, pair.caption,
+                                 QString::fromLatin1(names[i])));
     }
     const std::int64_t right = std::int64_t{values[0]} + values[2];
     const std::int64_t bottom = std::int64_t{values[1]} + values[3];
     if (right != static_cast<std::int32_t>(right) || bottom != static_cast<std::int32_t>(bottom))
-        throw Error(LangText(124, fileName, index + 1, pair.caption, QStringLiteral("width")));
+        throw Error(LangText(Text::BadDifference, fileName, index + 1, pair.caption,
+                             QStringLiteral("width")));
     return {values[0], values[1], static_cast<std::int32_t>(right),
             static_cast<std::int32_t>(bottom)};
 }
@@ -93,7 +94,7 @@ ProjectSettings readSettings(XmlNode config, const QString& fileName) {
     settings.apkPath = pathInExistingFolderOrEmpty(value("apkPath"));
     const QString type = value("ApplicationType");
     if (!ParseInt32(type, &settings.applicationType))
-        throw Error(LangText(125, fileName, type));
+        throw Error(LangText(Text::BadApplicationType, fileName, type));
     settings.admobPublishId = value("admobPublishId");
     return settings;
 }

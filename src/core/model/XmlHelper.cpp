@@ -42,7 +42,7 @@ TXmlHelper::TXmlHelper(const QString& filePath, TXmlOpenMode mode)
     const pugi::xml_parse_result result =
         fXmlDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), ParseOptions);
     if (!result)
-        throw Error(LangText(121, filePath, text(result.description()),
+        throw Error(LangText(Text::NotReadableXml, filePath, text(result.description()),
                              static_cast<std::int64_t>(result.offset)));
     fXmlRoot = fXmlDoc.document_element();
 }

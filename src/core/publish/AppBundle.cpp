@@ -38,7 +38,7 @@ QByteArray lengthDelimited(int field, const QByteArray& value) {
     return out + value;
 }
 
-[[noreturn]] void fail(int entry, const QString& detail = {}) {
+[[noreturn]] void fail(Text entry, const QString& detail = {}) {
     throw Error(LangText(entry, detail));
 }
 
@@ -46,14 +46,14 @@ void copyFile(const QString& source, const QString& dest) {
     QDir().mkpath(QFileInfo(dest).absolutePath());
     QFile::remove(dest);
     if (!QFile::copy(source, dest))
-        fail(213, dest);
+        fail(Text::BundleNotWritten, dest);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(213, path);
+        fail(Text::BundleNotWritten, path);
 }
 
 // The files below folder, as paths relative to it.
@@ -77,17 +77,17 @@ void extractArchive(const QString& path, const QString& folder) {
     std::unique_ptr<zip_t, ArchiveClose> archive(
         zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!archive)
-        fail(212, path);
+        fail(Text::Aapt2Failed, path);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
-            fail(212, path);
+            fail(Text::Aapt2Failed, path);
         const QString name = QString::fromUtf8(stat.name);
         if (name.endsWith(u'/'))
             continue;
         if (name.startsWith(u'/') || name.split(u'/').contains(QStringLiteral("..")))
-            fail(212, name);
+            fail(Text::Aapt2Failed, name);
         QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
         zip_file_t* file = zip_fopen_index(archive.get(), i, 0);
         const bool read =
@@ -95,7 +95,7 @@ void extractArchive(const QString& path, const QString& folder) {
         if (file)
             zip_fclose(file);
         if (!read)
-            fail(212, name);
+            fail(Text::Aapt2Failed, name);
         writeFile(folder + name, data);
     }
 }
@@ -109,10 +109,10 @@ void convertToProto(const QString& workFolder, const QString& aapt2, const QStri
     copyFile(workFolder + QStringLiteral("resources.arsc"),
              table + QStringLiteral("resources.arsc"));
     if (!CopyFolderTree(workFolder + QStringLiteral("res"), table + QStringLiteral("res")))
-        fail(213, table);
+        fail(Text::BundleNotWritten, table);
     const QString binary = workFolder + QStringLiteral("aab-binary.apk");
     if (!PackFolder(table, binary))
-        fail(213, table);
+        fail(Text::BundleNotWritten, table);
     const QString proto = workFolder + QStringLiteral("aab-proto.apk");
     QFile::remove(proto);
     QProcess process;
@@ -124,7 +124,7 @@ void convertToProto(const QString& workFolder, const QString& aapt2, const QStri
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
         !QFileInfo(proto).isFile())
-        fail(212, output.isEmpty() ? process.errorString() : output);
+        fail(Text::Aapt2Failed, output.isEmpty() ? process.errorString() : output);
     extractArchive(proto, folder);
     DeleteFolderTree(table);
     QFile::remove(proto);
@@ -180,7 +180,7 @@ QByteArray BundleConfigMessage() {
 
 QString WriteAppBundle(const QString& workFolder, const QString& aapt2) {
     if (aapt2.isEmpty())
-        fail(211);
+        fail(Text::NoAapt2);
     const QString bundle = workFolder + QStringLiteral("aab/");
     const QString base = bundle + QStringLiteral("base/");
     const QString converted = workFolder + QStringLiteral("aab-converted/");
@@ -208,7 +208,7 @@ QString WriteAppBundle(const QString& workFolder, const QString& aapt2) {
     writeFile(bundle + QStringLiteral("BundleConfig.pb"), BundleConfigMessage());
     const QString archive = workFolder + QStringLiteral("game.aab");
     if (!PackFolder(bundle, archive))
-        fail(213, bundle);
+        fail(Text::BundleNotWritten, bundle);
     return archive;
 }
 

@@ -99,10 +99,10 @@ TReraZerorazodoDuRazResource::TReraZerorazodoDuRazResource()
 QString FileMd5Hex(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(LangText(120, path, file.errorString()));
+        throw Error(LangText(Text::CannotOpenFile, path, file.errorString()));
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&file))
-        throw Error(LangText(120, path, file.errorString()));
+        throw Error(LangText(Text::CannotOpenFile, path, file.errorString()));
     return QString::fromLatin1(hash.result().toHex());
 }
 

@@ -136,14 +136,14 @@ void TFindDifferencePublish::CopyMusicFile(const QString& source, const QString&
     try {
         bytes = ReadWholeFile(source);
     } catch (const Error&) {
-        throw Error(LangText(107, source, errno));
+        throw Error(LangText(Text::SoundNotCopied, source, errno));
     }
     if (!isSoundData(bytes))
-        throw Error(LangText(292, source, QFileInfo(dest).fileName()));
+        throw Error(LangText(Text::NotASound, source, QFileInfo(dest).fileName()));
     try {
         WriteFileSafely(dest, bytes);
     } catch (const Error&) {
-        throw Error(LangText(107, source, errno));
+        throw Error(LangText(Text::SoundNotCopied, source, errno));
     }
 }
 

@@ -61,11 +61,11 @@ PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact) 
             }
             estimate.bytes += pictureBytes(picture, compact);
             if (tooLargeForPhones(picture.size))
-                pictureWarnings << LangText(315, path, pair->caption, picture.size.width,
-                                            picture.size.height);
+                pictureWarnings << LangText(Text::LargePicture, path, pair->caption,
+                                            picture.size.width, picture.size.height);
         }
     }
-    estimate.summary = LangText(310, megabytes(estimate.bytes));
+    estimate.summary = LangText(Text::EstimatedSize, megabytes(estimate.bytes));
     estimate.warnings = PackageSizeWarnings(estimate.bytes, compact) + pictureWarnings;
     return estimate;
 }
@@ -73,8 +73,9 @@ PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact) 
 QStringList PackageSizeWarnings(std::int64_t bytes, bool compact) {
     if (bytes <= HesitantDownloadBytes)
         return {};
-    const int entry = bytes > PlayBaseModuleBytes ? 312 : 311;
-    return {LangText(entry, megabytes(bytes)) + u' ' + LangText(compact ? 314 : 313)};
+    const Text entry = bytes > PlayBaseModuleBytes ? Text::OverPlayLimit : Text::LargePackage;
+    return {LangText(entry, megabytes(bytes)) + u' ' +
+            LangText(compact ? Text::AlreadyCompact : Text::TryCompactPictures)};
 }
 
 } // namespace quarmel

@@ -46,9 +46,9 @@ constexpr qint64 MaxPictureFileBytes = 512 * 1024 * 1024;
 QByteArray readPictureFile(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw Error(LangText(120, path, QStringLiteral("it is not a file")));
+        throw Error(LangText(Text::CannotOpenFile, path, QStringLiteral("it is not a file")));
     if (info.size() > MaxPictureFileBytes)
-        throw Error(LangText(120, path,
+        throw Error(LangText(Text::CannotOpenFile, path,
                              QStringLiteral("the file is larger than %1 MB")
                                  .arg(MaxPictureFileBytes / (1024 * 1024))));
     return ReadWholeFile(path);
@@ -66,7 +66,7 @@ Result readPicture(const QString& path, Result (*FormatReader::*operation)(const
             throw Error(QStringLiteral("it is not a PNG, JPEG or GIF picture"));
         return (reader->*operation)(data);
     } catch (const Error& error) {
-        throw Error(LangText(120, path, error.message()));
+        throw Error(LangText(Text::CannotOpenFile, path, error.message()));
     }
 }
 
@@ -97,7 +97,7 @@ bool copyWholeJpeg(const QString& source, const QString& dest) {
     try {
         ProbeJpeg(data);
     } catch (const Error& error) {
-        throw Error(LangText(120, source, error.message()));
+        throw Error(LangText(Text::CannotOpenFile, source, error.message()));
     }
     WriteFileSafely(dest, data);
     return true;
@@ -168,7 +168,7 @@ void EncodePicture(const Picture& picture, const QString& path) {
         checkPixelBuffer(picture);
         data = encodesAsJpeg(path) ? EncodeJpeg(picture) : EncodePng(picture);
     } catch (const Error& error) {
-        throw Error(LangText(122, path, error.message()));
+        throw Error(LangText(Text::CannotWriteFile, path, error.message()));
     }
     WriteFileSafely(path, data);
 }
@@ -176,7 +176,7 @@ void EncodePicture(const Picture& picture, const QString& path) {
 void ConvertPicture(const QString& source, const QString& dest) {
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || !sourceInfo.isFile())
-        throw Error(LangText(70, source));
+        throw Error(LangText(Text::PictureMissing, source));
     if (isSameFile(sourceInfo, dest))
         return;
     if (encodesAsJpeg(dest) && copyWholeJpeg(source, dest))

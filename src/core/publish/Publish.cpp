@@ -52,7 +52,7 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     RequireWritableDestination(fPublishInfo.destPath);
     InitAppSource(appType);
     if (!FappResource)
-        throw Error(LangText(51));
+        throw Error(LangText(Text::TemplateDamaged));
     TWorkFolder::RemoveStale(PublishTempFolder());
     TWorkFolder work(PublishTempFolder());
     fWorkFolder = work.path() + FappResource->ApplicationFolder() + u'/';
@@ -63,7 +63,8 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     } catch (const Error& error) {
         if (!fPublishInfo.keepWorkFolder)
             throw;
-        throw Error(error.message() + QStringLiteral("\n\n") + LangText(273, work.path()));
+        throw Error(error.message() + QStringLiteral("\n\n") +
+                    LangText(Text::WorkFolderKept, work.path()));
     }
     return fPublishInfo.destPath;
 }
@@ -71,16 +72,16 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
 void TPublish::BuildPackage(const QString& privateFolder, const QString& publishId) {
     QDir().mkpath(fWorkFolder);
     if (!FappResource->ValidateClasses(1))
-        throw Error(LangText(51));
+        throw Error(LangText(Text::TemplateDamaged));
     if (!FappResource->CopyResources(fWorkFolder, 1))
-        throw Error(LangText(104));
+        throw Error(LangText(Text::TemplateNotCopied));
     UpdateManifest(FappResource->getRootPath(), privateFolder, publishId);
-    ReportProgress(LangText(113));
-    ReportProgress(LangText(114));
+    ReportProgress(LangText(Text::ProgressTemplateReady));
+    ReportProgress(LangText(Text::ProgressWritingContent));
     copyResources(fWorkFolder, publishId);
-    ReportProgress(LangText(115));
+    ReportProgress(LangText(Text::ProgressContentWritten));
     ReportStep({PublishStep::Packing});
-    ReportProgress(LangText(109));
+    ReportProgress(LangText(Text::ProgressPacking));
     PackAndSign(privateFolder);
 }
 
@@ -104,7 +105,7 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
                               const QString& publishId) const {
     const QString manifestFolder = PrepareManifest(templateFolder, privateFolder);
     if (manifestFolder.isEmpty())
-        throw Error(LangText(64));
+        throw Error(LangText(Text::ManifestNotPrepared));
     QString packageName = fPublishInfo.packagePrefix;
     packageName.remove(u' ');
     packageName += u'.' + fPublishInfo.packageName;
@@ -139,7 +140,7 @@ void TPublish::PackAndSign(const QString& privateFolder) const {
         const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
         QDir().mkpath(QFileInfo(info.destPath).absolutePath());
         ReportStep({PublishStep::Signing});
-        ReportProgress(LangText(110, info.storeFile));
+        ReportProgress(LangText(Text::ProgressSigning, info.storeFile));
         signer.signBundleFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword,
                               bundle, info.destPath);
         return;
@@ -148,21 +149,22 @@ void TPublish::PackAndSign(const QString& privateFolder) const {
     // its way, whatever the package is called.
     const QString archive = privateFolder + QStringLiteral("package.apk");
     if (!PackFolder(fWorkFolder, archive))
-        throw Error(LangText(54));
+        throw Error(LangText(Text::PackingFailed));
     ReportStep({PublishStep::Signing});
-    ReportProgress(LangText(111));
-    ReportProgress(LangText(110, info.storeFile));
+    ReportProgress(LangText(Text::ProgressAligning));
+    ReportProgress(LangText(Text::ProgressSigning, info.storeFile));
     signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
                        info.destPath);
 }
 
 void TPublish::CopyPicture(const QString& source, const QString& dest) {
     if (!QFileInfo::exists(source))
-        throw Error(LangText(70, source));
+        throw Error(LangText(Text::PictureMissing, source));
     try {
         quarmel::ConvertPicture(source, dest);
     } catch (const Error& error) {
-        throw Error(LangText(291, QFileInfo(dest).fileName(), error.message()));
+        throw Error(LangText(Text::InterfacePictureNotPublishable, QFileInfo(dest).fileName(),
+                             error.message()));
     }
 }
 
@@ -170,7 +172,7 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
     // A missing picture is told before any work starts, in order.
     for (const PictureCopy& copy : copies) {
         if (!QFileInfo::exists(copy.source))
-            throw Error(LangText(70, copy.source));
+            throw Error(LangText(Text::PictureMissing, copy.source));
     }
     if (copies.empty())
         return;
@@ -211,7 +213,7 @@ void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
     }
     for (std::size_t i = 0; i < copies.size(); ++i) {
         if (!failures[i].isEmpty())
-            throw Error(LangText(290, copies[i].pair, failures[i]));
+            throw Error(LangText(Text::PairNotPublishable, copies[i].pair, failures[i]));
     }
 }
 

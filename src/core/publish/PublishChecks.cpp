@@ -11,22 +11,8 @@ namespace quarmel {
 
 namespace {
 
-enum Entry {
-    NoPairs = 260,
-    NoLeftPicture = 261,
-    NoRightPicture = 262,
-    LeftPictureMissing = 263,
-    RightPictureMissing = 264,
-    NoDifferences = 265,
-    DestinationRefused = 267,
-    FolderNotMade = 268,
-    FolderNotWritable = 269,
-    DestinationIsFolder = 270,
-    NameNotSystemText = 271,
-};
-
-void checkPicture(const QString& picture, int number, const QString& caption, Entry absent,
-                  Entry missing, QStringList* errors) {
+void checkPicture(const QString& picture, int number, const QString& caption, Text absent,
+                  Text missing, QStringList* errors) {
     if (picture.isEmpty())
         errors->append(LangText(absent, number, caption));
     else if (!QFileInfo(picture).isFile())
@@ -37,15 +23,15 @@ void checkPicture(const QString& picture, int number, const QString& caption, En
 QString destinationProblem(const QString& destPath) {
     if (QFile::decodeName(QFile::encodeName(destPath)) != destPath ||
         destPath.contains(QChar::ReplacementCharacter))
-        return LangText(NameNotSystemText);
+        return LangText(Text::NameNotSystemText);
     const QFileInfo dest(destPath);
     if (dest.isDir())
-        return LangText(DestinationIsFolder);
+        return LangText(Text::DestinationIsFolder);
     const QString folder = dest.absolutePath();
     if (!QDir().mkpath(folder))
-        return LangText(FolderNotMade);
+        return LangText(Text::FolderNotMade);
     if (!QFileInfo(folder).isWritable() || (dest.exists() && !dest.isWritable()))
-        return LangText(FolderNotWritable);
+        return LangText(Text::FolderNotWritable);
     return {};
 }
 
@@ -54,16 +40,16 @@ QString destinationProblem(const QString& destPath) {
 TPublishChecks CheckPairs(const TDifferenceInfoPool& pairs) {
     TPublishChecks checks;
     if (pairs.list().empty())
-        checks.errors.append(LangText(NoPairs));
+        checks.errors.append(LangText(Text::NoPairs));
     int number = 0;
     for (const TDifferenceInfo* pair : pairs.list()) {
         ++number;
-        checkPicture(pair->image1, number, pair->caption, NoLeftPicture, LeftPictureMissing,
-                     &checks.errors);
-        checkPicture(pair->image2, number, pair->caption, NoRightPicture, RightPictureMissing,
-                     &checks.errors);
+        checkPicture(pair->image1, number, pair->caption, Text::NoLeftPicture,
+                     Text::LeftPictureGone, &checks.errors);
+        checkPicture(pair->image2, number, pair->caption, Text::NoRightPicture,
+                     Text::RightPictureGone, &checks.errors);
         if (pair->differences().empty())
-            checks.warnings.append(LangText(NoDifferences, number, pair->caption));
+            checks.warnings.append(LangText(Text::NoDifferences, number, pair->caption));
     }
     return checks;
 }
@@ -77,7 +63,7 @@ void RequirePublishablePairs(const TDifferenceInfoPool& pairs) {
 void RequireWritableDestination(const QString& destPath) {
     const QString problem = destinationProblem(destPath);
     if (!problem.isEmpty())
-        throw Error(LangText(DestinationRefused, destPath, problem));
+        throw Error(LangText(Text::DestinationRefused, destPath, problem));
 }
 
 bool IsValidPublisherId(const QString& id) {

@@ -49,7 +49,7 @@ TWorkFolder::TWorkFolder(const QString& parent)
     fInUse.setStaleLockTime(0);
     if (!fFolder.isValid() || !isPrivateFolderOfThisUser(QFileInfo(fFolder.path())) ||
         !fInUse.tryLock(0))
-        throw Error(LangText(272, parent));
+        throw Error(LangText(Text::NoWorkFolder, parent));
 }
 
 QString TWorkFolder::path() const {

@@ -30,7 +30,7 @@ void deliver(const QString& finished, const QString& dest) {
         written = input.error() == QFileDevice::NoError && output.write(chunk) == chunk.size();
     }
     if (!written || !output.commit())
-        throw Error(LangText(210, dest, output.errorString()));
+        throw Error(LangText(Text::SignedPackageNotWritten, dest, output.errorString()));
 }
 
 // A file beside path whose name ends as the signer expects of the package's kind.
@@ -79,7 +79,7 @@ void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassw
     const QString alignOutput = RunCommand(AlignCommand(apkFile, aligned), fToolPath);
     if (!HasAlignerSuccess(alignOutput)) {
         QFile::remove(aligned);
-        throw Error(LangText(102, apkFile, alignOutput));
+        throw Error(LangText(Text::AlignFailed, apkFile, alignOutput));
     }
     try {
         signInPlace(storeFile, storePassword, keyName, keyPassword, aligned);

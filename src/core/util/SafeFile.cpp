@@ -14,7 +14,7 @@ namespace quarmel {
 namespace {
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason) {
-    throw Error(LangText(122, path, reason));
+    throw Error(LangText(Text::CannotWriteFile, path, reason));
 }
 
 // Writes all of data, flushes and syncs it to the disk, where a full disk or a failing device
@@ -56,10 +56,10 @@ void WriteFileSafely(const QString& path, QByteArrayView data, bool ownerOnly) {
 QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(LangText(120, path, file.errorString()));
+        throw Error(LangText(Text::CannotOpenFile, path, file.errorString()));
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(LangText(120, path, file.errorString()));
+        throw Error(LangText(Text::CannotOpenFile, path, file.errorString()));
     return data;
 }
 
