@@ -5,7 +5,9 @@
 #include "SmallDisk.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
+#include "editor/PairEditor.h"
 #include "editor/PictureView.h"
+#include "editor/ProjectCommands.h"
 #include "model/ProjectFile.h"
 #include "settings/User.h"
 #include "wizard/PublishWizard.h"
@@ -82,17 +84,20 @@ protected:
     // Draws a box on one view, as the user does: press Add difference, then drag.
     void drawBox(bool left, QPoint from, QPoint to) {
         QToolButton* button =
-            left ? fWindow.addLeftDifferenceButton() : fWindow.addRightDifferenceButton();
+            left ? editor().addLeftDifferenceButton() : editor().addRightDifferenceButton();
         button->click();
-        drag(left ? fWindow.leftView() : fWindow.rightView(), from, to);
+        drag(left ? editor().leftView() : editor().rightView(), from, to);
     }
     // The correspondence of the marks on both views and the pair's rectangles.
     void expectMarks(const std::vector<Rect>& expected) {
-        EXPECT_EQ(marks(fWindow.leftView()), expected);
-        EXPECT_EQ(marks(fWindow.rightView()), expected);
-        ASSERT_TRUE(fWindow.selectedPair());
-        EXPECT_EQ(fWindow.selectedPair()->differences(), expected);
+        EXPECT_EQ(marks(editor().leftView()), expected);
+        EXPECT_EQ(marks(editor().rightView()), expected);
+        ASSERT_TRUE(editor().selectedPair());
+        EXPECT_EQ(editor().selectedPair()->differences(), expected);
     }
+
+    TPairEditor& editor() { return fWindow.pairEditor(); }
+    TProjectCommands& project() { return fWindow.projectCommands(); }
 
     TPrompterScope fPrompter;
     TfrmMain fWindow;
@@ -103,7 +108,7 @@ TEST_F(MainWindow, StartsWithANewProject) {
     EXPECT_FALSE(enabled("actSaveProject"));
     EXPECT_FALSE(enabled("actSaveProjectAs"));
     EXPECT_FALSE(enabled("actBuild"));
-    EXPECT_TRUE(fWindow.startPanel()->isVisible());
+    EXPECT_TRUE(editor().startPanel()->isVisible());
     EXPECT_TRUE(enabled("actAddPair"));
     EXPECT_EQ(UserSettings().ApplicationName, "New game");
     EXPECT_FALSE(UserSettings().packageName.isEmpty());
@@ -111,14 +116,14 @@ TEST_F(MainWindow, StartsWithANewProject) {
 
 TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
     addPair("Beach");
-    EXPECT_TRUE(fWindow.isChanged());
-    EXPECT_FALSE(fWindow.startPanel()->isVisible());
+    EXPECT_TRUE(project().isModified());
+    EXPECT_FALSE(editor().startPanel()->isVisible());
     fPrompter->names = {"BEACH", "beach", QString::fromUtf8("Beach\xC3\xA9")};
     fWindow.action("actAddPair")->trigger();
     EXPECT_EQ(fPrompter->nameHints.mid(1),
               (QStringList{"Name of pair||new", "Name of pair||exists", "Name of pair||exists"}));
-    ASSERT_EQ(fWindow.pairList()->count(), 2);
-    EXPECT_EQ(fWindow.selectedPair()->caption, QString::fromUtf8("Beach\xC3\xA9"));
+    ASSERT_EQ(editor().pairList()->count(), 2);
+    EXPECT_EQ(editor().selectedPair()->caption, QString::fromUtf8("Beach\xC3\xA9"));
 
     // Confirming a pair's own name counts as taken; cancelling keeps the name.
     fPrompter->nameHints.clear();
@@ -127,11 +132,11 @@ TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
     EXPECT_EQ(
         fPrompter->nameHints,
         (QStringList{QString::fromUtf8("Name of pair|Beach\xC3\xA9|new"), "Name of pair||exists"}));
-    EXPECT_EQ(fWindow.pairList()->item(1)->text(), QString::fromUtf8("Beach\xC3\xA9"));
+    EXPECT_EQ(editor().pairList()->item(1)->text(), QString::fromUtf8("Beach\xC3\xA9"));
     fPrompter->names = {"Forest"};
     fWindow.action("actRenamePair")->trigger();
-    EXPECT_EQ(fWindow.selectedPair()->caption, "Forest");
-    EXPECT_EQ(fWindow.pairList()->item(1)->text(), "Forest");
+    EXPECT_EQ(editor().selectedPair()->caption, "Forest");
+    EXPECT_EQ(editor().pairList()->item(1)->text(), "Forest");
 }
 
 TEST_F(MainWindow, DeletingPairsShowsTheNextAndEmptiesAtTheEnd) {
@@ -139,59 +144,59 @@ TEST_F(MainWindow, DeletingPairsShowsTheNextAndEmptiesAtTheEnd) {
     setPictures();
     drawBox(true, {10, 10}, {50, 40});
     addPair("Two");
-    fWindow.pairList()->setCurrentRow(1);
+    editor().pairList()->setCurrentRow(1);
     fPrompter->buttons = {QMessageBox::Cancel};
     fWindow.action("actDeletePair")->trigger();
-    EXPECT_EQ(fWindow.pairList()->count(), 2);
+    EXPECT_EQ(editor().pairList()->count(), 2);
     EXPECT_TRUE(fPrompter->asked().last().contains("Two"));
 
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
-    ASSERT_EQ(fWindow.pairList()->count(), 1);
-    EXPECT_EQ(fWindow.selectedPair()->caption, "One");
-    EXPECT_TRUE(fWindow.leftView()->hasPicture());
+    ASSERT_EQ(editor().pairList()->count(), 1);
+    EXPECT_EQ(editor().selectedPair()->caption, "One");
+    EXPECT_TRUE(editor().leftView()->hasPicture());
     expectMarks({{10, 10, 50, 40}});
 
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
-    EXPECT_EQ(fWindow.leftView()->markCount(), 0);
-    EXPECT_FALSE(fWindow.leftView()->hasPicture());
-    EXPECT_TRUE(fWindow.startPanel()->isVisible());
-    EXPECT_FALSE(fWindow.isChanged());
+    EXPECT_EQ(editor().leftView()->markCount(), 0);
+    EXPECT_FALSE(editor().leftView()->hasPicture());
+    EXPECT_TRUE(editor().startPanel()->isVisible());
+    EXPECT_FALSE(project().isModified());
     EXPECT_FALSE(enabled("actSaveProject"));
 }
 
 TEST_F(MainWindow, MarksStayTwinsThroughDrawMoveResizeAndDelete) {
     addPair("Room");
-    EXPECT_FALSE(fWindow.addLeftDifferenceButton()->isEnabled());
+    EXPECT_FALSE(editor().addLeftDifferenceButton()->isEnabled());
     setPictures();
-    ASSERT_TRUE(fWindow.addLeftDifferenceButton()->isEnabled());
+    ASSERT_TRUE(editor().addLeftDifferenceButton()->isEnabled());
 
     drawBox(false, {120, 80}, {20, 30}); // drawn right to left on the right view
-    EXPECT_FALSE(fWindow.addRightDifferenceButton()->isChecked());
-    EXPECT_FALSE(fWindow.leftView()->isMarkingMode());
-    EXPECT_FALSE(fWindow.rightView()->isMarkingMode());
+    EXPECT_FALSE(editor().addRightDifferenceButton()->isChecked());
+    EXPECT_FALSE(editor().leftView()->isMarkingMode());
+    EXPECT_FALSE(editor().rightView()->isMarkingMode());
     drawBox(true, {200, 100}, {200, 100}); // a click takes the last size of that view: 63
     drawBox(true, {300, 200}, {340, 260});
     expectMarks({{120, 80, 20, 30}, {200, 100, 263, 163}, {300, 200, 340, 260}});
 
     // Select the first on the left and delete it: the others close up on both sides.
-    drag(fWindow.leftView(), {60, 50}, {60, 50});
-    EXPECT_EQ(fWindow.leftView()->selectedMarks(), std::vector<int>{0});
+    drag(editor().leftView(), {60, 50}, {60, 50});
+    EXPECT_EQ(editor().leftView()->selectedMarks(), std::vector<int>{0});
     ASSERT_TRUE(enabled("actDeleteLeftDif"));
     fWindow.action("actDeleteLeftDif")->trigger();
     expectMarks({{200, 100, 263, 163}, {300, 200, 340, 260}});
 
     // Move the new first mark on the right: its twin and the pair follow.
-    drag(fWindow.rightView(), {230, 130}, {240, 120});
+    drag(editor().rightView(), {230, 130}, {240, 120});
     expectMarks({{210, 90, 273, 153}, {300, 200, 340, 260}});
     // Resize it by its bottom-right grip.
-    drag(fWindow.rightView(), {273, 153}, {283, 173});
+    drag(editor().rightView(), {273, 153}, {283, 173});
     expectMarks({{210, 90, 283, 173}, {300, 200, 340, 260}});
 
     // Two selected on one side go together with their twins.
-    drag(fWindow.rightView(), {320, 230}, {320, 230}, Qt::ControlModifier);
-    EXPECT_EQ(fWindow.rightView()->selectedMarks(), (std::vector<int>{0, 1}));
+    drag(editor().rightView(), {320, 230}, {320, 230}, Qt::ControlModifier);
+    EXPECT_EQ(editor().rightView()->selectedMarks(), (std::vector<int>{0, 1}));
     fWindow.action("actDeleteRightDif")->trigger();
     expectMarks({});
 }
@@ -203,11 +208,11 @@ TEST_F(MainWindow, ANewPictureKeepsTheMarksAndCancellingStillChanges) {
     fPrompter->files = {picture("other.png", {800, 600})};
     fWindow.action("actSetLeftImage")->trigger();
     expectMarks({{10, 10, 60, 60}});
-    EXPECT_EQ(fWindow.selectedPair()->image1, path("other.png"));
+    EXPECT_EQ(editor().selectedPair()->image1, path("other.png"));
 
     fWindow.action("actSaveProject")->setEnabled(false);
     fWindow.action("actSetRightImage")->trigger(); // cancelled
-    EXPECT_TRUE(fWindow.isChanged());
+    EXPECT_TRUE(project().isModified());
 }
 
 TEST_F(MainWindow, ClearingAPictureKeepsTheDifferences) {
@@ -215,9 +220,9 @@ TEST_F(MainWindow, ClearingAPictureKeepsTheDifferences) {
     setPictures();
     drawBox(true, {10, 10}, {60, 60});
     fWindow.action("actClearLeftImage")->trigger();
-    EXPECT_TRUE(fWindow.selectedPair()->image1.isEmpty());
-    EXPECT_FALSE(fWindow.leftView()->hasPicture());
-    EXPECT_FALSE(fWindow.addLeftDifferenceButton()->isEnabled());
+    EXPECT_TRUE(editor().selectedPair()->image1.isEmpty());
+    EXPECT_FALSE(editor().leftView()->hasPicture());
+    EXPECT_FALSE(editor().addLeftDifferenceButton()->isEnabled());
     EXPECT_FALSE(enabled("actClearLeftImage"));
     expectMarks({{10, 10, 60, 60}});
 }
@@ -230,8 +235,8 @@ TEST_F(MainWindow, APictureThatFailsToLoadIsReportedAndChangesNothing) {
     fWindow.action("actSetLeftImage")->trigger();
     ASSERT_FALSE(fPrompter->asked().isEmpty());
     EXPECT_TRUE(fPrompter->asked().last().contains("broken.png"));
-    EXPECT_EQ(fWindow.selectedPair()->image1, path("left.png"));
-    EXPECT_EQ(fWindow.leftView()->fileName(), path("left.png"));
+    EXPECT_EQ(editor().selectedPair()->image1, path("left.png"));
+    EXPECT_EQ(editor().leftView()->fileName(), path("left.png"));
 }
 
 TEST_F(MainWindow, SaveLoadAndTheTitle) {
@@ -240,8 +245,8 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     drawBox(true, {10, 20}, {110, 70});
     fPrompter->files = {path("game.xml")};
     fWindow.action("actSaveProject")->trigger();
-    EXPECT_FALSE(fWindow.isChanged());
-    EXPECT_EQ(fWindow.projectPath(), path("game.xml"));
+    EXPECT_FALSE(project().isModified());
+    EXPECT_EQ(project().projectPath(), path("game.xml"));
     EXPECT_EQ(UserSettings().saveProjectFile, path("game.xml"));
     EXPECT_EQ(ReadProjectFile(path("game.xml")).pairs.at(0).differences(),
               (std::vector<Rect>{{10, 20, 110, 70}}));
@@ -253,7 +258,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     fPrompter->buttons = {QMessageBox::No};
     fWindow.action("actSaveProjectAs")->trigger();
     EXPECT_EQ(quarmel::test::readFile(path("taken.xml")), "keep");
-    EXPECT_TRUE(fWindow.isChanged());
+    EXPECT_TRUE(project().isModified());
 
     // Rename changes only the name in the saved file and the title.
     fPrompter->names = {"Holiday"};
@@ -267,10 +272,10 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     fPrompter->files = {path("game.xml")};
     fWindow.action("actLoadProject")->trigger();
     EXPECT_TRUE(fPrompter->asked().last().contains("game.xml"));
-    ASSERT_EQ(fWindow.pairList()->count(), 1);
-    EXPECT_EQ(fWindow.selectedPair()->caption, "Room");
+    ASSERT_EQ(editor().pairList()->count(), 1);
+    EXPECT_EQ(editor().selectedPair()->caption, "Room");
     expectMarks({{10, 20, 110, 70}});
-    EXPECT_FALSE(fWindow.isChanged());
+    EXPECT_FALSE(project().isModified());
     EXPECT_EQ(UserSettings().loadProjectFile, path("game.xml"));
 }
 
@@ -294,10 +299,10 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
         fWindow.action(c.command)->trigger();
         ASSERT_EQ(fPrompter->asked().size(), 1) << c.command;
         EXPECT_TRUE(fPrompter->asked().first().contains("New game")) << c.command;
-        EXPECT_EQ(fWindow.pairList()->count() == 0, c.replaced) << c.command;
+        EXPECT_EQ(editor().pairList()->count() == 0, c.replaced) << c.command;
         // Changes still in the window are still unsaved.
-        EXPECT_EQ(fWindow.isChanged(), !c.replaced) << c.command << c.answer;
-        fWindow.pairList()->clear();
+        EXPECT_EQ(project().isModified(), !c.replaced) << c.command << c.answer;
+        editor().pairList()->clear();
     }
 }
 
@@ -321,7 +326,7 @@ TEST_F(MainWindow, ClosingAndExitAskAndSaveTheSettings) {
         fPrompter->buttons = {QMessageBox::Yes};
         close();
         EXPECT_TRUE(fWindow.isVisible());
-        EXPECT_TRUE(fWindow.isChanged());
+        EXPECT_TRUE(project().isModified());
 
         QFile::remove(UserSettings().fileName());
         UserSettings().totalTime = 77;
@@ -358,8 +363,8 @@ TEST_F(MainWindow, BothHalvesKeepEqualWidths) {
     for (int width : {900, 1001, 1337}) {
         fWindow.resize(width, 700);
         QApplication::processEvents();
-        EXPECT_LE(std::abs(fWindow.leftView()->parentWidget()->width() -
-                           fWindow.rightView()->parentWidget()->width()),
+        EXPECT_LE(std::abs(editor().leftView()->parentWidget()->width() -
+                           editor().rightView()->parentWidget()->width()),
                   1)
             << width;
     }
@@ -369,16 +374,16 @@ TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
     auto* link = fWindow.findChild<QLabel*>("lnkOpenDemo");
     ASSERT_TRUE(link);
     emit link->linkActivated("#");
-    ASSERT_GE(fWindow.pairList()->count(), 3);
-    EXPECT_FALSE(fWindow.isChanged());
-    EXPECT_FALSE(fWindow.startPanel()->isVisible());
-    EXPECT_TRUE(fWindow.leftView()->hasPicture());
-    EXPECT_TRUE(fWindow.rightView()->hasPicture());
-    const TDifferenceInfo* shown = fWindow.selectedPair();
+    ASSERT_GE(editor().pairList()->count(), 3);
+    EXPECT_FALSE(project().isModified());
+    EXPECT_FALSE(editor().startPanel()->isVisible());
+    EXPECT_TRUE(editor().leftView()->hasPicture());
+    EXPECT_TRUE(editor().rightView()->hasPicture());
+    const TDifferenceInfo* shown = editor().selectedPair();
     ASSERT_TRUE(shown);
     EXPECT_GE(shown->differenceCount(), 5);
     expectMarks(shown->differences());
-    EXPECT_TRUE(fWindow.addLeftDifferenceButton()->isEnabled());
+    EXPECT_TRUE(editor().addLeftDifferenceButton()->isEnabled());
     EXPECT_TRUE(enabled("actBuild"));
 }
 
@@ -408,8 +413,8 @@ TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
     addPair("Room");
     setPictures();
     drawBox(true, {10, 10}, {50, 40});
-    drag(fWindow.leftView(), {20, 20}, {20, 20}); // select it
-    drag(fWindow.leftView(), {20, 20}, {30, 25}); // and move it by (10, 5) in steps
+    drag(editor().leftView(), {20, 20}, {20, 20}); // select it
+    drag(editor().leftView(), {20, 20}, {30, 25}); // and move it by (10, 5) in steps
     expectMarks({{20, 15, 60, 45}});
 
     undo->trigger(); // the whole drag is one step
@@ -422,22 +427,22 @@ TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
     fPrompter->names = {"Kitchen"};
     fWindow.action("actRenamePair")->trigger();
     addPair("Second");
-    fWindow.pairList()->setCurrentRow(0);
+    editor().pairList()->setCurrentRow(0);
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
-    ASSERT_EQ(fWindow.pairList()->count(), 1);
+    ASSERT_EQ(editor().pairList()->count(), 1);
 
     undo->trigger(); // the deleted pair comes back in its place, with its pictures and marks
-    ASSERT_EQ(fWindow.pairList()->count(), 2);
-    EXPECT_EQ(fWindow.pairList()->item(0)->text(), "Kitchen");
-    EXPECT_EQ(fWindow.selectedPair()->caption, "Kitchen");
-    EXPECT_TRUE(fWindow.leftView()->hasPicture());
+    ASSERT_EQ(editor().pairList()->count(), 2);
+    EXPECT_EQ(editor().pairList()->item(0)->text(), "Kitchen");
+    EXPECT_EQ(editor().selectedPair()->caption, "Kitchen");
+    EXPECT_TRUE(editor().leftView()->hasPicture());
     expectMarks({{10, 10, 50, 40}});
     undo->trigger(); // the second pair
     undo->trigger(); // the new name
-    EXPECT_EQ(fWindow.pairList()->count(), 1);
-    EXPECT_EQ(fWindow.pairList()->item(0)->text(), "Room");
-    EXPECT_EQ(fWindow.selectedPair()->caption, "Room");
+    EXPECT_EQ(editor().pairList()->count(), 1);
+    EXPECT_EQ(editor().pairList()->item(0)->text(), "Room");
+    EXPECT_EQ(editor().selectedPair()->caption, "Room");
 
     // A new project starts a new history.
     fPrompter->buttons = {QMessageBox::No};
@@ -449,7 +454,7 @@ TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
 // in the user's projects folder, and renaming leaves the demo's file alone.
 TEST_F(MainWindow, TheDemoIsSavedAsAProjectOfTheUser) {
     emit fWindow.findChild<QLabel*>("lnkOpenDemo")->linkActivated("#");
-    const QString demoFile = fWindow.projectPath();
+    const QString demoFile = project().projectPath();
     const QByteArray original = quarmel::test::readFile(demoFile);
     ASSERT_FALSE(original.isEmpty());
 
@@ -461,9 +466,9 @@ TEST_F(MainWindow, TheDemoIsSavedAsAProjectOfTheUser) {
     ASSERT_EQ(fPrompter->fileStarts.size(), 1);
     EXPECT_EQ(fPrompter->fileStarts.first(), GetProjectsFolder() + "demo");
     EXPECT_EQ(quarmel::test::readFile(demoFile), original);
-    EXPECT_EQ(fWindow.projectPath(), path("mydemo.xml"));
+    EXPECT_EQ(project().projectPath(), path("mydemo.xml"));
     EXPECT_EQ(ReadProjectFile(path("mydemo.xml")).settings.ApplicationName, "Renamed demo");
-    EXPECT_FALSE(fWindow.isChanged());
+    EXPECT_FALSE(project().isModified());
 }
 
 // The projects folder exists from the start, and Load and Save as open in it.
@@ -489,7 +494,7 @@ TEST_F(MainWindow, PictureDialogsStartWhereTheLastPictureWasChosen) {
     fWindow.action("actSetRightImage")->trigger();
     fWindow.action("actSetLeftImage")->trigger(); // cancelled
     EXPECT_EQ(fPrompter->fileStarts.mid(1), (QStringList{path("a/"), path("a/"), path("b/")}));
-    EXPECT_EQ(fWindow.selectedPair()->image2, path("b/right.png"));
+    EXPECT_EQ(editor().selectedPair()->image2, path("b/right.png"));
 }
 
 // Every drag of a mark is a step of its own, however often the same mark is dragged.
@@ -497,16 +502,16 @@ TEST_F(MainWindow, EachDragOfAMarkIsOneStep) {
     addPair("Room");
     setPictures();
     drawBox(true, {10, 10}, {50, 40});
-    drag(fWindow.leftView(), {20, 20}, {20, 20}); // select it
+    drag(editor().leftView(), {20, 20}, {20, 20}); // select it
     const std::vector<Rect> steps[] = {{{10, 10, 50, 40}},
                                        {{20, 15, 60, 45}},
                                        {{20, 15, 70, 55}},
                                        {{15, 15, 65, 55}},
                                        {{15, 15, 70, 65}}};
-    drag(fWindow.leftView(), {20, 20}, {30, 25});  // move
-    drag(fWindow.leftView(), {60, 45}, {70, 55});  // resize by the bottom-right grip
-    drag(fWindow.rightView(), {30, 30}, {25, 30}); // move on the other side
-    drag(fWindow.leftView(), {65, 55}, {70, 65});  // resize again
+    drag(editor().leftView(), {20, 20}, {30, 25});  // move
+    drag(editor().leftView(), {60, 45}, {70, 55});  // resize by the bottom-right grip
+    drag(editor().rightView(), {30, 30}, {25, 30}); // move on the other side
+    drag(editor().leftView(), {65, 55}, {70, 65});  // resize again
     expectMarks(steps[4]);
     for (int step = 3; step >= 0; --step) {
         fWindow.action("actUndo")->trigger();
@@ -528,21 +533,21 @@ TEST_F(MainWindow, UndoAndRedoShowWhereTheChangeIs) {
     };
     const auto shown = [&](const Rect& r) {
         const QRectF area(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom));
-        return visible(fWindow.leftView()).contains(area) &&
-               visible(fWindow.rightView()).contains(area);
+        return visible(editor().leftView()).contains(area) &&
+               visible(editor().rightView()).contains(area);
     };
-    for (TPictureView* view : {fWindow.leftView(), fWindow.rightView()})
+    for (TPictureView* view : {editor().leftView(), editor().rightView()})
         view->setScrollPosition({100000, 100000}); // the bottom-right corner
     drawBox(true, {2300, 1700}, {2340, 1740});
-    drag(fWindow.leftView(), {2310, 1710}, {2310, 1710});
-    drag(fWindow.leftView(), {2310, 1710}, {2290, 1690});
+    drag(editor().leftView(), {2310, 1710}, {2310, 1710});
+    drag(editor().leftView(), {2310, 1710}, {2290, 1690});
     const Rect moved{2280, 1680, 2320, 1720};
     ASSERT_TRUE(shown(moved));
 
     fWindow.action("actUndo")->trigger();
     EXPECT_TRUE(shown({2300, 1700, 2340, 1740}));
     // Looking elsewhere, then redoing: the views go to the change.
-    for (TPictureView* view : {fWindow.leftView(), fWindow.rightView()})
+    for (TPictureView* view : {editor().leftView(), editor().rightView()})
         view->setScrollPosition({0, 0});
     fWindow.action("actRedo")->trigger();
     EXPECT_TRUE(shown(moved));
@@ -565,6 +570,73 @@ TEST_F(MainWindow, SavingOntoAFullDiskKeepsTheOldFile) {
     fWindow.action("actSaveProject")->trigger();
     ASSERT_EQ(fPrompter->asked().size(), 1);
     EXPECT_TRUE(fPrompter->asked().first().contains("No space left on device"));
-    EXPECT_TRUE(fWindow.isChanged());
+    EXPECT_TRUE(project().isModified());
     EXPECT_EQ(quarmel::test::readFile(disk.path("game.xml")), saved);
+}
+
+// Each kind of edit names itself in the Undo command.
+TEST_F(MainWindow, UndoNamesEachKindOfEdit) {
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"Add pair", [this] { addPair("Room"); }},
+        {"Set picture", [this] { setPictures(); }},
+        {"Add difference",
+         [this] {
+             drawBox(true, {10, 10}, {50, 40});
+         }},
+        {"Move difference",
+         [this] {
+             drag(editor().leftView(), {20, 20}, {20, 20}); // select it
+             drag(editor().leftView(), {20, 20}, {30, 25});
+         }},
+        {"Delete differences", [this] { fWindow.action("actDeleteLeftDif")->trigger(); }},
+        {"Clear picture", [this] { fWindow.action("actClearRightImage")->trigger(); }},
+        {"Rename pair",
+         [this] {
+             fPrompter->names = {"Kitchen"};
+             fWindow.action("actRenamePair")->trigger();
+         }},
+        {"Delete pair",
+         [this] {
+             fPrompter->buttons = {QMessageBox::Ok};
+             fWindow.action("actDeletePair")->trigger();
+         }},
+    };
+    for (const auto& [text, edit] : edits) {
+        edit();
+        EXPECT_EQ(fWindow.action("actUndo")->text(), QString("Undo ") + text);
+    }
+}
+
+// The pair editor on its own: given pairs, it shows them and hands them back, and says when
+// the user changes them.
+TEST(PairEditor, ShowsGivenPairsAndReportsEdits) {
+    const TPrompterScope prompter;
+    TPairEditor editor;
+    int edits = 0;
+    QObject::connect(&editor, &TPairEditor::pairsEdited, [&edits] { ++edits; });
+    TDifferenceInfo first;
+    first.caption = "First";
+    first.addDifference({1, 2, 30, 40});
+    TDifferenceInfo second;
+    second.caption = "Second";
+
+    editor.setPairs({first, second});
+    EXPECT_EQ(editor.currentPairIndex(), 1);
+    EXPECT_EQ(edits, 0);
+    EXPECT_FALSE(editor.action("actUndo")->isEnabled());
+    ASSERT_EQ(editor.collectPairs().list().size(), 2u);
+    EXPECT_EQ(*editor.collectPairs().list().at(0), first);
+
+    editor.pairList()->setCurrentRow(0);
+    EXPECT_EQ(editor.currentPairIndex(), 0);
+    EXPECT_EQ(marks(editor.rightView()), first.differences());
+    prompter->names = {"Renamed"};
+    editor.action("actRenamePair")->trigger();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(editor.collectPairs().list().at(0)->caption, "Renamed");
+
+    editor.setPairs({});
+    EXPECT_EQ(editor.pairCount(), 0);
+    EXPECT_EQ(editor.currentPairIndex(), -1);
+    EXPECT_FALSE(editor.action("actUndo")->isEnabled());
 }

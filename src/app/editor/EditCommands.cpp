@@ -1,51 +1,97 @@
 #include "editor/EditCommands.h"
 
+#include <utility>
+
 namespace quarmel {
 
-TPairPresenceCommand::TPairPresenceCommand(TPairListEditor& editor, int row,
-                                           const TDifferenceInfo& pair, bool adding,
-                                           const QString& text)
-    : QUndoCommand(text)
-    , fEditor(editor)
+TAddPairCommand::TAddPairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair)
+    : QUndoCommand(QStringLiteral("Add pair"))
+    , fRows(rows)
     , fRow(row)
-    , fPair(pair)
-    , fAdding(adding) {}
+    , fPair(pair) {}
 
-void TPairPresenceCommand::place(bool present) {
-    if (present)
-        fEditor.insertPair(fRow, fPair);
-    else
-        fEditor.removePair(fRow);
+void TAddPairCommand::redo() {
+    fRows.insertPair(fRow, fPair);
 }
 
-void TPairPresenceCommand::redo() {
-    place(fAdding);
+void TAddPairCommand::undo() {
+    fRows.removePair(fRow);
 }
 
-void TPairPresenceCommand::undo() {
-    place(!fAdding);
+TDeletePairCommand::TDeletePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair)
+    : QUndoCommand(QStringLiteral("Delete pair"))
+    , fRows(rows)
+    , fRow(row)
+    , fPair(pair) {}
+
+void TDeletePairCommand::redo() {
+    fRows.removePair(fRow);
 }
 
-TPairChangeCommand::TPairChangeCommand(TPairListEditor& editor, int row,
-                                       const TDifferenceInfo& before, const TDifferenceInfo& after,
+void TDeletePairCommand::undo() {
+    fRows.insertPair(fRow, fPair);
+}
+
+TPairChangeCommand::TPairChangeCommand(TPairRows& rows, Change change, EditId id,
                                        const QString& text, bool alreadyDone)
     : QUndoCommand(text)
-    , fEditor(editor)
-    , fRow(row)
-    , fBefore(before)
-    , fAfter(after)
-    , fPending(alreadyDone) {}
+    , fRows(rows)
+    , fChange(std::move(change))
+    , fId(id)
+    , fAlreadyDone(alreadyDone) {}
 
 void TPairChangeCommand::redo() {
-    if (fPending) {
-        fPending = false;
+    if (fAlreadyDone) {
+        fAlreadyDone = false;
         return;
     }
-    fEditor.replacePair(fRow, fAfter);
+    fRows.replacePair(fChange.row, fChange.after);
 }
 
 void TPairChangeCommand::undo() {
-    fEditor.replacePair(fRow, fBefore);
+    fRows.replacePair(fChange.row, fChange.before);
 }
+
+namespace {
+
+TDifferenceInfo renamed(TDifferenceInfo pair, const QString& name) {
+    pair.caption = name;
+    return pair;
+}
+
+} // namespace
+
+TRenamePairCommand::TRenamePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair,
+                                       const QString& name)
+    : TPairChangeCommand(rows, {row, pair, renamed(pair, name)}, EditId::RenamePair,
+                         QStringLiteral("Rename pair"), false) {}
+
+TSetPictureCommand::TSetPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                                       const TDifferenceInfo& after)
+    : TPairChangeCommand(rows, {row, before, after}, EditId::SetPicture,
+                         QStringLiteral("Set picture"), true) {}
+
+TClearPictureCommand::TClearPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                                           const TDifferenceInfo& after)
+    : TPairChangeCommand(rows, {row, before, after}, EditId::ClearPicture,
+                         QStringLiteral("Clear picture"), true) {}
+
+TAddDifferenceCommand::TAddDifferenceCommand(TPairRows& rows, int row,
+                                             const TDifferenceInfo& before,
+                                             const TDifferenceInfo& after)
+    : TPairChangeCommand(rows, {row, before, after}, EditId::AddDifference,
+                         QStringLiteral("Add difference"), true) {}
+
+TDeleteDifferencesCommand::TDeleteDifferencesCommand(TPairRows& rows, int row,
+                                                     const TDifferenceInfo& before,
+                                                     const TDifferenceInfo& after)
+    : TPairChangeCommand(rows, {row, before, after}, EditId::DeleteDifferences,
+                         QStringLiteral("Delete differences"), true) {}
+
+TMoveDifferenceCommand::TMoveDifferenceCommand(TPairRows& rows, int row,
+                                               const TDifferenceInfo& before,
+                                               const TDifferenceInfo& after)
+    : TPairChangeCommand(rows, {row, before, after}, EditId::MoveDifference,
+                         QStringLiteral("Move difference"), true) {}
 
 } // namespace quarmel

@@ -6,10 +6,10 @@
 
 namespace quarmel {
 
-// The project's pair list as the edit history changes it: pairs by their row.
-class TPairListEditor {
+// The project's pairs as the edit history changes them: pairs by their row.
+class TPairRows {
 public:
-    virtual ~TPairListEditor() = default;
+    virtual ~TPairRows() = default;
     // Gives the pair of row these contents, and shows it.
     virtual void replacePair(int row, const TDifferenceInfo& pair) = 0;
     // Puts a pair into the list at row, and shows it.
@@ -18,39 +18,115 @@ public:
     virtual void removePair(int row) = 0;
 };
 
-// A pair added to or deleted from the list.
-class TPairPresenceCommand : public QUndoCommand {
-public:
-    TPairPresenceCommand(TPairListEditor& editor, int row, const TDifferenceInfo& pair, bool adding,
-                         const QString& text);
-    void redo() override;
-    void undo() override;
-
-private:
-    void place(bool present);
-
-    TPairListEditor& fEditor;
-    int fRow;
-    TDifferenceInfo fPair;
-    bool fAdding;
+// The kinds of edit. A command's id() is its kind: the edit history offers a command to the
+// one before it for merging only when both are of one kind, and no kind merges so far, so
+// every edit is a step of its own (one drag of a mark is one step).
+enum class EditId : int {
+    AddPair = 1,
+    DeletePair,
+    RenamePair,
+    SetPicture,
+    ClearPicture,
+    AddDifference,
+    DeleteDifferences,
+    MoveDifference,
 };
 
-// Any change to one pair: its name, its pictures or its differences. The change may already
-// be on screen when the command is made (a mark drawn or dragged by the user); then the first
-// redo has nothing to do. Every change is a step of its own: one drag of a mark is one step.
-class TPairChangeCommand : public QUndoCommand {
+// A new pair put into the list at row.
+class TAddPairCommand : public QUndoCommand {
 public:
-    TPairChangeCommand(TPairListEditor& editor, int row, const TDifferenceInfo& before,
-                       const TDifferenceInfo& after, const QString& text, bool alreadyDone);
+    TAddPairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair);
     void redo() override;
     void undo() override;
+    int id() const override { return static_cast<int>(EditId::AddPair); }
 
 private:
-    TPairListEditor& fEditor;
+    TPairRows& fRows;
     int fRow;
-    TDifferenceInfo fBefore;
-    TDifferenceInfo fAfter;
-    bool fPending;
+    TDifferenceInfo fPair;
+};
+
+// The pair of row taken out of the list; undone, it comes back in its place.
+class TDeletePairCommand : public QUndoCommand {
+public:
+    TDeletePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair);
+    void redo() override;
+    void undo() override;
+    int id() const override { return static_cast<int>(EditId::DeletePair); }
+
+private:
+    TPairRows& fRows;
+    int fRow;
+    TDifferenceInfo fPair;
+};
+
+// A change to the pair of row, from its contents before to its contents after. The change may
+// already be made when the command is made (a mark the user drew or dragged): then the first
+// redo has nothing to do.
+class TPairChangeCommand : public QUndoCommand {
+public:
+    void redo() override;
+    void undo() override;
+    int id() const override { return static_cast<int>(fId); }
+
+protected:
+    struct Change {
+        int row;
+        TDifferenceInfo before;
+        TDifferenceInfo after;
+    };
+    TPairChangeCommand(TPairRows& rows, Change change, EditId id, const QString& text,
+                       bool alreadyDone);
+
+private:
+    TPairRows& fRows;
+    Change fChange;
+    EditId fId;
+    bool fAlreadyDone;
+};
+
+// The pair of row gets a new name.
+class TRenamePairCommand : public TPairChangeCommand {
+public:
+    TRenamePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair, const QString& name);
+};
+
+// The commands below record a change already on screen and in the pair: pass the pair as it
+// was before, and as it is now.
+
+// A picture chosen for one side of the pair.
+class TSetPictureCommand : public TPairChangeCommand {
+public:
+    TSetPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                       const TDifferenceInfo& after);
+};
+
+// One side of the pair without its picture; the differences stay.
+class TClearPictureCommand : public TPairChangeCommand {
+public:
+    TClearPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                         const TDifferenceInfo& after);
+};
+
+// A difference drawn by the user.
+class TAddDifferenceCommand : public TPairChangeCommand {
+public:
+    TAddDifferenceCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                          const TDifferenceInfo& after);
+};
+
+// The selected differences deleted; the later ones close up.
+class TDeleteDifferencesCommand : public TPairChangeCommand {
+public:
+    TDeleteDifferencesCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                              const TDifferenceInfo& after);
+};
+
+// One drag of a difference: moved, or resized by a grip.
+class TMoveDifferenceCommand : public TPairChangeCommand {
+public:
+    TMoveDifferenceCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                           const TDifferenceInfo& after);
 };
 
 } // namespace quarmel

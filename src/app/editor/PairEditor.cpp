@@ -1,0 +1,536 @@
+#include "editor/PairEditor.h"
+
+#include "dialogs/ErrorGuard.h"
+#include "dialogs/Prompter.h"
+#include "editor/CommandTable.h"
+#include "editor/PictureView.h"
+#include "lang/LangStrings.h"
+#include "settings/User.h"
+#include "util/AppUtils.h"
+#include "util/Error.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+namespace quarmel {
+
+namespace {
+
+// A list item owns the pair it shows.
+class TPairItem : public QListWidgetItem {
+public:
+    explicit TPairItem(const TDifferenceInfo& pair)
+        : QListWidgetItem(pair.caption, nullptr, UserType)
+        , fPair(pair) {}
+    TDifferenceInfo& pair() { return fPair; }
+
+private:
+    TDifferenceInfo fPair;
+};
+
+TDifferenceInfo& pairOf(QListWidgetItem* item) {
+    return static_cast<TPairItem*>(item)->pair();
+}
+
+// Names are compared with the letters A to Z in either case alike; every other character,
+// accented letters included, must match exactly.
+bool sameName(const QString& a, const QString& b) {
+    return LowerAsciiLetters(a) == LowerAsciiLetters(b);
+}
+
+const CommandText EditorCommands[] = {
+    {"actAddPair", "Add a &pair", "Add an image pair", QKeySequence(Qt::CTRL | Qt::Key_P),
+     "addpair"},
+    {"actRenamePair", "Rename pair", "Rename selected image pair (F2)", QKeySequence(Qt::Key_F2)},
+    {"actDeletePair", "Delete pair", "Delete selected image pair (Del)",
+     QKeySequence(Qt::Key_Delete)},
+    {"actSetLeftImage", "Set left image", "Set image for the left side", {}, "setimage"},
+    {"actClearLeftImage", "Clear left image", "Clear image of the left side", {}, "clearimage"},
+    {"actDeleteLeftDif",
+     "Delete left difference",
+     "Delete selected difference flag",
+     {},
+     "deletedifference"},
+    {"actSetRightImage", "Set right image", "Set image for the right side", {}, "setimage"},
+    {"actClearRightImage", "Clear right image", "Clear image of the right side", {}, "clearimage"},
+    {"actDeleteRightDif",
+     "Delete right difference",
+     "Delete selected difference flag",
+     {},
+     "deletedifference"},
+};
+
+// Where two versions of a pair differ in their differences: the first difference that is not
+// the same, as it is in after (or in before, when after has no more); none when all are equal.
+std::optional<Rect> changedDifference(const TDifferenceInfo& before, const TDifferenceInfo& after) {
+    const std::vector<Rect>& was = before.differences();
+    const std::vector<Rect>& is = after.differences();
+    const auto [first, second] = std::mismatch(was.begin(), was.end(), is.begin(), is.end());
+    if (second != is.end())
+        return *second;
+    if (first != was.end())
+        return *first;
+    return std::nullopt;
+}
+
+void makeWhite(QWidget& widget) {
+    widget.setAutoFillBackground(true);
+    QPalette white = widget.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    widget.setPalette(white);
+}
+
+} // namespace
+
+// What the editor holds for the left or the right picture.
+struct TPairEditor::Side {
+    bool left;
+    QString TDifferenceInfo::*image;
+    QString TUser::*startFolder;
+    QString setName, clearName, deleteName;
+    TPictureView* view = nullptr;
+    QToolButton* addButton = nullptr;
+};
+
+TPairEditor::TPairEditor(QWidget* parent)
+    : QWidget(parent)
+    , fLeft(std::make_unique<Side>(
+          Side{true, &TDifferenceInfo::image1, &TUser::leftImage, QStringLiteral("actSetLeftImage"),
+               QStringLiteral("actClearLeftImage"), QStringLiteral("actDeleteLeftDif")}))
+    , fRight(std::make_unique<Side>(Side{
+          false, &TDifferenceInfo::image2, &TUser::rightImage, QStringLiteral("actSetRightImage"),
+          QStringLiteral("actClearRightImage"), QStringLiteral("actDeleteRightDif")})) {
+    setObjectName(QStringLiteral("pairEditor"));
+    createCommands();
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(createPairList());
+    splitter->addWidget(createWorkArea());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({225, 783});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+}
+
+TPairEditor::~TPairEditor() = default;
+
+QAction* TPairEditor::action(const QString& name) const {
+    return FindCommand(*this, name);
+}
+
+TPictureView* TPairEditor::leftView() const {
+    return fLeft->view;
+}
+
+TPictureView* TPairEditor::rightView() const {
+    return fRight->view;
+}
+
+QToolButton* TPairEditor::addLeftDifferenceButton() const {
+    return fLeft->addButton;
+}
+
+QToolButton* TPairEditor::addRightDifferenceButton() const {
+    return fRight->addButton;
+}
+
+void TPairEditor::createCommands() {
+    CreateCommands(*this, EditorCommands);
+    QAction* undo = fHistory.createUndoAction(this, QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = fHistory.createRedoAction(this, QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcut(QKeySequence::Redo);
+
+    const auto on = [this](const QString& name, auto work) {
+        connect(action(name), &QAction::triggered, this, Reporting(this, work));
+    };
+    on(QStringLiteral("actAddPair"), [this] { addPair(); });
+    on(QStringLiteral("actRenamePair"), [this] { renamePair(); });
+    on(QStringLiteral("actDeletePair"), [this] { deletePair(); });
+    for (Side* side : {fLeft.get(), fRight.get()}) {
+        on(side->setName, [this, side] { setImage(*side); });
+        on(side->clearName, [this, side] { clearImage(*side); });
+        on(side->deleteName, [this, side] { deleteDifferences(*side); });
+    }
+}
+
+QWidget* TPairEditor::createPairList() {
+    tvList = new QListWidget(this);
+    tvList->setObjectName(QStringLiteral("tvList"));
+    tvList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvList->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvList->setMinimumWidth(120);
+    for (const char* name : {"actAddPair", "actRenamePair", "actDeletePair"})
+        tvList->addAction(action(QString::fromLatin1(name)));
+    for (const char* name : {"actRenamePair", "actDeletePair"})
+        action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetShortcut);
+    tvList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(tvList, &QListWidget::currentItemChanged, this, &TPairEditor::selectionChanged);
+
+    pnlStart = new QWidget(tvList->viewport());
+    pnlStart->setObjectName(QStringLiteral("pnlStart"));
+    makeWhite(*pnlStart);
+    auto* links = new QVBoxLayout(pnlStart);
+    const auto link = [this, links](const char* name, const char* text, auto handler) {
+        auto* label =
+            new QLabel(QStringLiteral("\u25B8 <a href=\"#\" style=\"color:#0645ad\">%1</a>")
+                           .arg(QString::fromUtf8(text)),
+                       pnlStart);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setCursor(Qt::PointingHandCursor);
+        connect(label, &QLabel::linkActivated, this, handler);
+        links->addWidget(label);
+    };
+    link("lnkAddPair", "Add new pair", Reporting(this, [this] { addPair(); }));
+    link("lnkOpenDemo", "Open demo", [this] { emit demoRequested(); });
+    auto* centre = new QGridLayout(tvList->viewport());
+    centre->addWidget(pnlStart, 0, 0, Qt::AlignCenter);
+    return tvList;
+}
+
+QWidget* TPairEditor::createWorkArea() {
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("pnlWork"));
+    makeWhite(*area);
+    auto* halves = new QHBoxLayout(area);
+    halves->setContentsMargins(0, 0, 0, 0);
+    halves->setSpacing(4);
+    halves->addWidget(createSide(*fLeft), 1);
+    halves->addWidget(createSide(*fRight), 1);
+    return area;
+}
+
+QWidget* TPairEditor::createSide(Side& side) {
+    auto* half = new QWidget(this);
+    auto* column = new QVBoxLayout(half);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QToolBar(half);
+    bar->setObjectName(side.left ? QStringLiteral("tbLeft") : QStringLiteral("tbRight"));
+    bar->setIconSize(QSize(28, 28));
+    bar->addAction(action(side.setName));
+    bar->addAction(action(side.clearName));
+    side.addButton = new QToolButton(bar);
+    side.addButton->setObjectName(side.left ? QStringLiteral("btnAddLeftDifference")
+                                            : QStringLiteral("btnAddRightDifference"));
+    side.addButton->setCheckable(true);
+    side.addButton->setText(QStringLiteral("Add difference"));
+    side.addButton->setIcon(ProgramIcon("adddifference"));
+    side.addButton->setToolTip(QStringLiteral("Add difference"));
+    connect(side.addButton, &QToolButton::toggled, this, &TPairEditor::startMarking);
+    bar->addWidget(side.addButton);
+    bar->addAction(action(side.deleteName));
+    column->addWidget(bar);
+
+    side.view = new TPictureView(half);
+    side.view->setObjectName(side.left ? QStringLiteral("ievPreviewLeft")
+                                       : QStringLiteral("ievPreviewRight"));
+    connect(side.view, &TPictureView::markDrawn, this,
+            [this, &side](const Rect& rect) { markDrawn(side, rect); });
+    connect(side.view, &TPictureView::markChangedByUser, this,
+            [this, &side](int index, const Rect& rect) { markChanged(side, index, rect); });
+    connect(side.view, &TPictureView::markDragFinished, this, &TPairEditor::markDragged);
+    connect(side.view, &TPictureView::markSelectionChanged, this, &TPairEditor::updateCommands);
+    column->addWidget(side.view, 1);
+    return half;
+}
+
+// ---- The pairs -------------------------------------------------------------------------
+
+void TPairEditor::setPairs(const std::vector<TDifferenceInfo>& pairs) {
+    fHistory.clear();
+    endMarking();
+    clearViews();
+    {
+        const QSignalBlocker quiet(tvList);
+        FselectedItem = nullptr;
+        tvList->clear();
+        for (const TDifferenceInfo& pair : pairs)
+            tvList->addItem(new TPairItem(pair));
+    }
+    updateCommands();
+    if (tvList->count() > 0)
+        tvList->setCurrentRow(tvList->count() - 1);
+}
+
+TDifferenceInfoPool TPairEditor::collectPairs() const {
+    TDifferenceInfoPool pool;
+    for (int i = 0; i < tvList->count(); ++i)
+        pool.put(&pairOf(tvList->item(i)));
+    return pool;
+}
+
+int TPairEditor::pairCount() const {
+    return tvList->count();
+}
+
+int TPairEditor::currentPairIndex() const {
+    return FselectedItem ? tvList->row(FselectedItem) : -1;
+}
+
+TDifferenceInfo* TPairEditor::selectedPair() const {
+    return FselectedItem ? &pairOf(FselectedItem) : nullptr;
+}
+
+int TPairEditor::selectedRow() const {
+    return tvList->row(FselectedItem);
+}
+
+// ---- Pair commands ---------------------------------------------------------------------
+
+bool TPairEditor::pairNameExists(const QString& name) const {
+    for (int i = 0; i < tvList->count(); ++i) {
+        if (sameName(tvList->item(i)->text(), name))
+            return true;
+    }
+    return false;
+}
+
+QString TPairEditor::askPairName(const QString& initial) {
+    QString name = Prompter().inputText(this, LangText(Text::PairNamePrompt), initial, false);
+    while (!name.isEmpty() && pairNameExists(name))
+        name = Prompter().inputText(this, LangText(Text::PairNamePrompt), QString(), true);
+    return name;
+}
+
+void TPairEditor::addPair() {
+    const QString name = askPairName(QString());
+    if (name.isEmpty())
+        return;
+    TDifferenceInfo pair;
+    pair.caption = name;
+    fHistory.push(new TAddPairCommand(*this, tvList->count(), pair));
+}
+
+void TPairEditor::renamePair() {
+    if (!FselectedItem)
+        return;
+    const QString name = askPairName(FselectedItem->text());
+    if (name.isEmpty())
+        return;
+    fHistory.push(new TRenamePairCommand(*this, selectedRow(), pairOf(FselectedItem), name));
+}
+
+void TPairEditor::deletePair() {
+    if (!FselectedItem)
+        return;
+    if (Prompter().message(this, QMessageBox::Question,
+                           LangText(Text::DeletePair, FselectedItem->text()),
+                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    fHistory.push(new TDeletePairCommand(*this, selectedRow(), pairOf(FselectedItem)));
+}
+
+void TPairEditor::selectionChanged() {
+    QListWidgetItem* current = tvList->currentItem();
+    if (current == FselectedItem)
+        return;
+    FselectedItem = current;
+    showSelectedPairReporting();
+    updateCommands();
+}
+
+void TPairEditor::showSelectedPairReporting() {
+    RunReporting(this, [this] { showSelectedPair(); });
+}
+
+void TPairEditor::showSelectedPair() {
+    endMarking();
+    clearViews();
+    const TDifferenceInfo* pair = selectedPair();
+    if (!pair)
+        return;
+    QString failure;
+    for (Side* side : {fLeft.get(), fRight.get()}) {
+        const QString& file = pair->*side->image;
+        try {
+            if (!file.isEmpty())
+                side->view->loadPicture(file);
+        } catch (const Error& error) {
+            failure = failure.isEmpty() ? error.message() : failure;
+        }
+        for (const Rect& rect : pair->differences())
+            side->view->addDifferenceMark(rect);
+    }
+    if (!failure.isEmpty())
+        throw Error(failure);
+}
+
+void TPairEditor::clearViews() {
+    fLeft->view->clearAll();
+    fRight->view->clearAll();
+}
+
+// ---- Pictures and differences ----------------------------------------------------------
+
+TPairEditor::Side& TPairEditor::otherSide(const Side& side) {
+    return &side == fLeft.get() ? *fRight : *fLeft;
+}
+
+void TPairEditor::setImage(Side& side) {
+    const auto refresh = qScopeGuard([this] { updateCommands(); });
+    TUser& user = UserSettings();
+    const QString fileName = Prompter().openFileName(this, action(side.setName)->text(),
+                                                     ExtractFilePath(user.*side.startFolder),
+                                                     LangText(Text::PictureFilter));
+    emit pairsEdited();
+    // Both picture dialogs start where the last picture was chosen: a pair's two pictures
+    // usually lie together.
+    if (!fileName.isEmpty())
+        user.leftImage = user.rightImage = fileName;
+    TDifferenceInfo* pair = selectedPair();
+    if (fileName.isEmpty() || !pair)
+        return;
+    const TDifferenceInfo before = *pair;
+    side.view->loadPicture(fileName);
+    pair->*side.image = fileName;
+    fHistory.push(new TSetPictureCommand(*this, selectedRow(), before, *pair));
+}
+
+void TPairEditor::clearImage(Side& side) {
+    if (TDifferenceInfo* pair = selectedPair()) {
+        const TDifferenceInfo before = *pair;
+        pair->*side.image = QString();
+        fHistory.push(new TClearPictureCommand(*this, selectedRow(), before, *pair));
+    }
+    side.view->clearPicture();
+    emit pairsEdited();
+    updateCommands();
+}
+
+void TPairEditor::deleteDifferences(Side& side) {
+    const std::vector<int> doomed = side.view->selectedMarks();
+    TDifferenceInfo* pair = selectedPair();
+    if (!doomed.empty() && pair) {
+        const TDifferenceInfo before = *pair;
+        side.view->removeMarks(doomed);
+        otherSide(side).view->removeMarks(doomed);
+        for (auto index = doomed.rbegin(); index != doomed.rend(); ++index)
+            pair->removeDifference(*index);
+        fHistory.push(new TDeleteDifferencesCommand(*this, selectedRow(), before, *pair));
+        emit pairsEdited();
+    }
+    updateCommands();
+}
+
+void TPairEditor::startMarking(bool marking) {
+    if (!marking) {
+        endMarking();
+        return;
+    }
+    fLeft->view->setMarkingMode(true);
+    fRight->view->setMarkingMode(true);
+}
+
+void TPairEditor::endMarking() {
+    for (Side* side : {fLeft.get(), fRight.get()}) {
+        side->view->setMarkingMode(false);
+        const QSignalBlocker quiet(side->addButton);
+        side->addButton->setChecked(false);
+    }
+}
+
+void TPairEditor::markDrawn(Side& side, const Rect& rect) {
+    endMarking();
+    otherSide(side).view->addDifferenceMark(rect);
+    if (TDifferenceInfo* pair = selectedPair()) {
+        const TDifferenceInfo before = *pair;
+        pair->addDifference(rect);
+        fHistory.push(new TAddDifferenceCommand(*this, selectedRow(), before, *pair));
+    }
+    emit pairsEdited();
+    updateCommands();
+}
+
+void TPairEditor::markChanged(Side& side, int index, const Rect& rect) {
+    otherSide(side).view->setMarkRect(index, rect);
+    if (TDifferenceInfo* pair = selectedPair())
+        pair->setDifference(index, rect);
+    emit pairsEdited();
+    updateCommands();
+}
+
+void TPairEditor::markDragged(int index, const Rect& before) {
+    if (const TDifferenceInfo* pair = selectedPair()) {
+        TDifferenceInfo unchanged = *pair;
+        unchanged.setDifference(index, before);
+        fHistory.push(new TMoveDifferenceCommand(*this, selectedRow(), unchanged, *pair));
+    }
+}
+
+// ---- Edit history ----------------------------------------------------------------------
+
+void TPairEditor::replacePair(int row, const TDifferenceInfo& pair) {
+    QListWidgetItem* item = tvList->item(row);
+    const std::optional<Rect> changed = changedDifference(pairOf(item), pair);
+    pairOf(item) = pair;
+    item->setText(pair.caption);
+    emit pairsEdited();
+    if (item == FselectedItem) {
+        // The views are filled again where they were.
+        const QPoint left = fLeft->view->scrollPosition();
+        const QPoint right = fRight->view->scrollPosition();
+        showSelectedPairReporting();
+        fLeft->view->setScrollPosition(left);
+        fRight->view->setScrollPosition(right);
+    } else {
+        tvList->setCurrentItem(item);
+    }
+    if (changed) {
+        fLeft->view->showArea(*changed);
+        fRight->view->showArea(*changed);
+    }
+    updateCommands();
+}
+
+void TPairEditor::insertPair(int row, const TDifferenceInfo& pair) {
+    auto* item = new TPairItem(pair);
+    tvList->insertItem(row, item);
+    emit pairsEdited();
+    tvList->setCurrentItem(item);
+    updateCommands();
+}
+
+void TPairEditor::removePair(int row) {
+    endMarking();
+    QListWidgetItem* doomed = tvList->item(row);
+    if (doomed == FselectedItem)
+        FselectedItem = nullptr;
+    delete doomed; // the list selects another item, which shows its pair
+    emit pairsEdited();
+    if (tvList->count() == 0)
+        clearViews();
+    else if (!FselectedItem)
+        selectionChanged();
+    updateCommands();
+}
+
+void TPairEditor::updateCommands() {
+    // A selected pair is always one of the list.
+    const bool selected = FselectedItem != nullptr;
+    const bool bothPictures = fLeft->view->hasPicture() && fRight->view->hasPicture();
+    pnlStart->setVisible(tvList->count() == 0);
+    action(QStringLiteral("actDeletePair"))->setEnabled(selected);
+    for (Side* side : {fLeft.get(), fRight.get()}) {
+        const bool picture = selected && side->view->hasPicture();
+        side->addButton->setEnabled(selected && bothPictures);
+        action(side->setName)->setEnabled(selected);
+        action(side->clearName)->setEnabled(picture);
+        action(side->deleteName)->setEnabled(picture && !side->view->selectedMarks().empty());
+    }
+    emit stateChanged();
+}
+
+} // namespace quarmel

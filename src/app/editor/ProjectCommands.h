@@ -1,0 +1,68 @@
+#pragma once
+
+#include "lang/Text.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace quarmel {
+
+class TPairEditor;
+
+// The commands on the project as a whole: new, load, save, save as, rename and the demo, with
+// the question about unsaved changes. They keep the project's file and whether it has changes
+// not saved; its pairs are the pair editor's, its settings the program-wide ones.
+class TProjectCommands : public QObject {
+    Q_OBJECT
+public:
+    // Works on the pairs of editor; window is the parent of its questions and of itself.
+    TProjectCommands(TPairEditor& editor, QWidget* window);
+
+    // The open project's file; empty for a project never saved or loaded.
+    const QString& projectPath() const { return fProjectPath; }
+    // Whether the project has changes that are not saved.
+    bool isModified() const { return fModified; }
+    // A command by its name, such as "actSaveProject".
+    QAction* action(const QString& name) const;
+
+    // Gives the settings the name, package and icon of a new project.
+    void applyNewProjectSettings();
+    // Replaces the open project with the one in the file. Raises Error, changing nothing, when
+    // the file cannot be read.
+    void readProject(const QString& fileName);
+    // Writes the open project to the file. Raises Error when the file cannot be written.
+    void writeProject(const QString& fileName);
+    // The unsaved-changes question; false when the user cancelled the command, or the save
+    // the user asked for did not happen.
+    bool askToSaveChanges(Text entry);
+
+    void newProject();
+    void loadProject();
+    // False when the user cancelled.
+    bool saveProject();
+    bool saveProjectAs();
+    void renameProject();
+    void openDemo();
+
+signals:
+    // The project's name may have changed.
+    void nameChanged();
+    // A new, empty project took the place of the open one.
+    void projectReset();
+
+private:
+    void createCommands();
+    void resetProject();
+    void setModified(bool modified);
+    void updateCommands();
+
+    TPairEditor& fEditor;
+    QWidget* fWindow;
+    QString fProjectPath;
+    bool fModified = false;
+};
+
+} // namespace quarmel
