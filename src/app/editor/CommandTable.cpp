@@ -1,7 +1,10 @@
 #include "editor/CommandTable.h"
 
+#include "dialogs/ErrorGuard.h"
+
 #include <QAction>
 #include <QIcon>
+#include <utility>
 
 namespace quarmel {
 
@@ -19,6 +22,10 @@ void CreateCommands(QObject& owner, std::span<const CommandText> commands) {
 
 QAction* FindCommand(const QObject& owner, const QString& name) {
     return owner.findChild<QAction*>(name);
+}
+
+void OnTriggered(QAction* command, QWidget* parent, std::function<void()> work) {
+    QObject::connect(command, &QAction::triggered, command, Reporting(parent, std::move(work)));
 }
 
 QIcon ProgramIcon(const char* name) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QKeySequence>
+#include <functional>
 #include <span>
 
 class QAction;
 class QIcon;
 class QObject;
+class QWidget;
 
 namespace quarmel {
 
@@ -24,6 +26,9 @@ void CreateCommands(QObject& owner, std::span<const CommandText> commands);
 
 // A command made by CreateCommands, by its name, among owner's children and theirs.
 QAction* FindCommand(const QObject& owner, const QString& name);
+
+// Runs work whenever the command is triggered; an Error it raises is shown over parent.
+void OnTriggered(QAction* command, QWidget* parent, std::function<void()> work);
 
 // One of the program's own icons, by its name.
 QIcon ProgramIcon(const char* name);

@@ -4,8 +4,30 @@
 
 namespace quarmel {
 
+QString EditText(EditId kind) {
+    switch (kind) {
+    case EditId::AddPair:
+        return QStringLiteral("Add pair");
+    case EditId::DeletePair:
+        return QStringLiteral("Delete pair");
+    case EditId::RenamePair:
+        return QStringLiteral("Rename pair");
+    case EditId::SetPicture:
+        return QStringLiteral("Set picture");
+    case EditId::ClearPicture:
+        return QStringLiteral("Clear picture");
+    case EditId::AddDifference:
+        return QStringLiteral("Add difference");
+    case EditId::DeleteDifferences:
+        return QStringLiteral("Delete differences");
+    case EditId::MoveDifference:
+        return QStringLiteral("Move difference");
+    }
+    return {};
+}
+
 TAddPairCommand::TAddPairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair)
-    : QUndoCommand(QStringLiteral("Add pair"))
+    : QUndoCommand(EditText(EditId::AddPair))
     , fRows(rows)
     , fRow(row)
     , fPair(pair) {}
@@ -19,7 +41,7 @@ void TAddPairCommand::undo() {
 }
 
 TDeletePairCommand::TDeletePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair)
-    : QUndoCommand(QStringLiteral("Delete pair"))
+    : QUndoCommand(EditText(EditId::DeletePair))
     , fRows(rows)
     , fRow(row)
     , fPair(pair) {}
@@ -32,12 +54,12 @@ void TDeletePairCommand::undo() {
     fRows.insertPair(fRow, fPair);
 }
 
-TPairChangeCommand::TPairChangeCommand(TPairRows& rows, Change change, EditId id,
-                                       const QString& text, bool alreadyDone)
-    : QUndoCommand(text)
+TPairChangeCommand::TPairChangeCommand(TPairRows& rows, Change change, EditId kind,
+                                       bool alreadyDone)
+    : QUndoCommand(EditText(kind))
     , fRows(rows)
     , fChange(std::move(change))
-    , fId(id)
+    , fKind(kind)
     , fAlreadyDone(alreadyDone) {}
 
 void TPairChangeCommand::redo() {
@@ -63,35 +85,6 @@ TDifferenceInfo renamed(TDifferenceInfo pair, const QString& name) {
 
 TRenamePairCommand::TRenamePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair,
                                        const QString& name)
-    : TPairChangeCommand(rows, {row, pair, renamed(pair, name)}, EditId::RenamePair,
-                         QStringLiteral("Rename pair"), false) {}
-
-TSetPictureCommand::TSetPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                                       const TDifferenceInfo& after)
-    : TPairChangeCommand(rows, {row, before, after}, EditId::SetPicture,
-                         QStringLiteral("Set picture"), true) {}
-
-TClearPictureCommand::TClearPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                                           const TDifferenceInfo& after)
-    : TPairChangeCommand(rows, {row, before, after}, EditId::ClearPicture,
-                         QStringLiteral("Clear picture"), true) {}
-
-TAddDifferenceCommand::TAddDifferenceCommand(TPairRows& rows, int row,
-                                             const TDifferenceInfo& before,
-                                             const TDifferenceInfo& after)
-    : TPairChangeCommand(rows, {row, before, after}, EditId::AddDifference,
-                         QStringLiteral("Add difference"), true) {}
-
-TDeleteDifferencesCommand::TDeleteDifferencesCommand(TPairRows& rows, int row,
-                                                     const TDifferenceInfo& before,
-                                                     const TDifferenceInfo& after)
-    : TPairChangeCommand(rows, {row, before, after}, EditId::DeleteDifferences,
-                         QStringLiteral("Delete differences"), true) {}
-
-TMoveDifferenceCommand::TMoveDifferenceCommand(TPairRows& rows, int row,
-                                               const TDifferenceInfo& before,
-                                               const TDifferenceInfo& after)
-    : TPairChangeCommand(rows, {row, before, after}, EditId::MoveDifference,
-                         QStringLiteral("Move difference"), true) {}
+    : TPairChangeCommand(rows, {row, pair, renamed(pair, name)}, EditId::RenamePair, false) {}
 
 } // namespace quarmel

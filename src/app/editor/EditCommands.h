@@ -32,6 +32,9 @@ enum class EditId : int {
     MoveDifference,
 };
 
+// How the edit history names an edit of the kind, as in "Undo Add pair".
+QString EditText(EditId kind);
+
 // A new pair put into the list at row.
 class TAddPairCommand : public QUndoCommand {
 public:
@@ -67,7 +70,7 @@ class TPairChangeCommand : public QUndoCommand {
 public:
     void redo() override;
     void undo() override;
-    int id() const override { return static_cast<int>(fId); }
+    int id() const override { return static_cast<int>(fKind); }
 
 protected:
     struct Change {
@@ -75,13 +78,12 @@ protected:
         TDifferenceInfo before;
         TDifferenceInfo after;
     };
-    TPairChangeCommand(TPairRows& rows, Change change, EditId id, const QString& text,
-                       bool alreadyDone);
+    TPairChangeCommand(TPairRows& rows, Change change, EditId kind, bool alreadyDone);
 
 private:
     TPairRows& fRows;
     Change fChange;
-    EditId fId;
+    EditId fKind;
     bool fAlreadyDone;
 };
 
@@ -91,42 +93,24 @@ public:
     TRenamePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair, const QString& name);
 };
 
-// The commands below record a change already on screen and in the pair: pass the pair as it
-// was before, and as it is now.
+// A change the user made on screen, already in the views and in the pair: recorded with the
+// pair as it was before and as it is now.
+template <EditId Kind> class TRecordedChangeCommand : public TPairChangeCommand {
+public:
+    TRecordedChangeCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
+                           const TDifferenceInfo& after)
+        : TPairChangeCommand(rows, {row, before, after}, Kind, true) {}
+};
 
 // A picture chosen for one side of the pair.
-class TSetPictureCommand : public TPairChangeCommand {
-public:
-    TSetPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                       const TDifferenceInfo& after);
-};
-
+using TSetPictureCommand = TRecordedChangeCommand<EditId::SetPicture>;
 // One side of the pair without its picture; the differences stay.
-class TClearPictureCommand : public TPairChangeCommand {
-public:
-    TClearPictureCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                         const TDifferenceInfo& after);
-};
-
+using TClearPictureCommand = TRecordedChangeCommand<EditId::ClearPicture>;
 // A difference drawn by the user.
-class TAddDifferenceCommand : public TPairChangeCommand {
-public:
-    TAddDifferenceCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                          const TDifferenceInfo& after);
-};
-
+using TAddDifferenceCommand = TRecordedChangeCommand<EditId::AddDifference>;
 // The selected differences deleted; the later ones close up.
-class TDeleteDifferencesCommand : public TPairChangeCommand {
-public:
-    TDeleteDifferencesCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                              const TDifferenceInfo& after);
-};
-
+using TDeleteDifferencesCommand = TRecordedChangeCommand<EditId::DeleteDifferences>;
 // One drag of a difference: moved, or resized by a grip.
-class TMoveDifferenceCommand : public TPairChangeCommand {
-public:
-    TMoveDifferenceCommand(TPairRows& rows, int row, const TDifferenceInfo& before,
-                           const TDifferenceInfo& after);
-};
+using TMoveDifferenceCommand = TRecordedChangeCommand<EditId::MoveDifference>;
 
 } // namespace quarmel

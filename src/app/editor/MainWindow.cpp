@@ -65,9 +65,8 @@ QAction* TfrmMain::action(const QString& name) const {
 
 void TfrmMain::createCommands() {
     CreateCommands(*this, WindowCommands);
-    const auto on = [this](const char* name, auto work) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                Reporting(this, work));
+    const auto on = [this](const char* name, std::function<void()> work) {
+        OnTriggered(action(QString::fromLatin1(name)), this, std::move(work));
     };
     // Exit is closing the window: the same unsaved-changes question, the settings saved.
     connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);

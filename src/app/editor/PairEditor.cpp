@@ -153,8 +153,8 @@ void TPairEditor::createCommands() {
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcut(QKeySequence::Redo);
 
-    const auto on = [this](const QString& name, auto work) {
-        connect(action(name), &QAction::triggered, this, Reporting(this, work));
+    const auto on = [this](const QString& name, std::function<void()> work) {
+        OnTriggered(action(name), this, std::move(work));
     };
     on(QStringLiteral("actAddPair"), [this] { addPair(); });
     on(QStringLiteral("actRenamePair"), [this] { renamePair(); });

@@ -60,9 +60,8 @@ QAction* TProjectCommands::action(const QString& name) const {
 
 void TProjectCommands::createCommands() {
     CreateCommands(*this, ProjectCommands);
-    const auto on = [this](const char* name, auto work) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                Reporting(fWindow, work));
+    const auto on = [this](const char* name, std::function<void()> work) {
+        OnTriggered(action(QString::fromLatin1(name)), fWindow, std::move(work));
     };
     on("actNewProject", [this] { newProject(); });
     on("actRenameProject", [this] { renameProject(); });
