@@ -2,13 +2,14 @@
 // a picture view, and prints the time of each and the peak memory.
 #include "BenchSupport.h"
 #include "editor/MainWindow.h"
+#include "editor/PairEditor.h"
 #include "editor/PictureView.h"
+#include "editor/ProjectCommands.h"
 #include "model/ProjectFile.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QTemporaryDir>
 
 using namespace quarmel;
@@ -44,10 +45,10 @@ int main(int argc, char* argv[]) {
     window.show();
     QElapsedTimer timer;
     timer.start();
-    window.readProject(work + "big.xml");
+    window.projectCommands().readProject(work + "big.xml");
     QApplication::processEvents();
     const double open = timer.nsecsElapsed() / 1e6;
-    Out() << "open a 1,000-pair project: " << open << " ms, " << window.pairList()->count()
+    Out() << "open a 1,000-pair project: " << open << " ms, " << window.pairEditor().pairCount()
           << " pairs; peak memory " << PeakMemoryMiB() << " MiB (" << before
           << " MiB before the window)" << Qt::endl;
 
