@@ -94,6 +94,14 @@ void makeWhite(QWidget& widget) {
 
 // What the editor holds for the left or the right picture.
 struct TPairEditor::Side {
+    explicit Side(bool isLeft)
+        : left(isLeft)
+        , image(isLeft ? &TDifferenceInfo::image1 : &TDifferenceInfo::image2)
+        , startFolder(isLeft ? &TUser::leftImage : &TUser::rightImage)
+        , setName(QLatin1String(isLeft ? "actSetLeftImage" : "actSetRightImage"))
+        , clearName(QLatin1String(isLeft ? "actClearLeftImage" : "actClearRightImage"))
+        , deleteName(QLatin1String(isLeft ? "actDeleteLeftDif" : "actDeleteRightDif")) {}
+
     bool left;
     QString TDifferenceInfo::*image;
     QString TUser::*startFolder;
@@ -104,12 +112,8 @@ struct TPairEditor::Side {
 
 TPairEditor::TPairEditor(QWidget* parent)
     : QWidget(parent)
-    , fLeft(std::make_unique<Side>(
-          Side{true, &TDifferenceInfo::image1, &TUser::leftImage, QStringLiteral("actSetLeftImage"),
-               QStringLiteral("actClearLeftImage"), QStringLiteral("actDeleteLeftDif")}))
-    , fRight(std::make_unique<Side>(Side{
-          false, &TDifferenceInfo::image2, &TUser::rightImage, QStringLiteral("actSetRightImage"),
-          QStringLiteral("actClearRightImage"), QStringLiteral("actDeleteRightDif")})) {
+    , fLeft(std::make_unique<Side>(true))
+    , fRight(std::make_unique<Side>(false)) {
     setObjectName(QStringLiteral("pairEditor"));
     createCommands();
     auto* splitter = new QSplitter(this);
