@@ -129,7 +129,13 @@ TPairEditor::TPairEditor(QWidget* parent)
     layout->addWidget(splitter);
 }
 
-TPairEditor::~TPairEditor() = default;
+TPairEditor::~TPairEditor() {
+    // The views outlive the editor's own parts: a selected mark they drop on the way out must
+    // not call back into it.
+    for (Side* side : {fLeft.get(), fRight.get()})
+        side->view->disconnect(this);
+    fProposals->disconnect(this);
+}
 
 QAction* TPairEditor::action(const QString& name) const {
     return FindCommand(*this, name);
