@@ -179,7 +179,8 @@ void TfrmMain::build() {
     // The publisher works on a snapshot of the list; the pairs stay owned by the list, which
     // cannot change while the wizard is open.
     TfrmPublish wizard(this);
-    TFindDifferencePublish publisher(fEditor->collectPairs(), wizard.progressHandler());
+    TFindDifferencePublish publisher(fEditor->collectPairs(), UserSettings(),
+                                     wizard.progressHandler());
     wizard.setPublisher(&publisher);
     wizard.setAdAds(true);
     const auto retitle = qScopeGuard([this] { updateTitle(); });
