@@ -150,15 +150,6 @@ TEST_F(Preview, PlaysFromTheChosenPairWithItsDifferences) {
     auto* toggle = preview->findChild<QCheckBox*>("chkOutlines");
     toggle->click();
     EXPECT_TRUE(pageSays(preview->view(), outlines, 14));
-    // With QUARMEL_PREVIEW_SHOT=FILE set, the guide's picture of the preview is written there.
-    if (const QString shot = qEnvironmentVariable("QUARMEL_PREVIEW_SHOT"); !shot.isEmpty()) {
-        preview->setShape(1);
-        preview->resize(760, 420);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->size() == QSize(760, 420); }, Patience));
-        QTest::qWait(1500);
-        EXPECT_TRUE(preview->grab().save(shot));
-        preview->setShape(0);
-    }
     toggle->click();
     EXPECT_TRUE(pageSays(preview->view(), outlines, 0));
 
@@ -168,6 +159,18 @@ TEST_F(Preview, PlaysFromTheChosenPairWithItsDifferences) {
         << preview->host().music().toStdString();
     EXPECT_EQ(preview->shownRow(), -1);
     EXPECT_EQ(fWindow.preview(), preview);
+
+    // With QUARMEL_PREVIEW_SHOT=FILE set, the guide's picture of the preview is written there:
+    // the second pair on a phone held sideways, its differences outlined.
+    if (const QString shot = qEnvironmentVariable("QUARMEL_PREVIEW_SHOT"); !shot.isEmpty()) {
+        toggle->click();
+        EXPECT_EQ(playFrom(1).size(), 7);
+        EXPECT_TRUE(pageSays(preview->view(), outlines, 14));
+        preview->setShape(1);
+        preview->resize(760, 420);
+        QTest::qWait(2000);
+        EXPECT_TRUE(preview->grab().save(shot));
+    }
 }
 
 // Each shape lays the page out at its size when there is room, scaled down to fit when not.
@@ -207,6 +210,9 @@ TEST_F(Preview, ShowsTheChosenScreenShape) {
             EXPECT_TRUE(pageSays(preview->view(), arrangement, size.width() > size.height()));
         }
     }
+    // The game plays again in the shape chosen.
+    preview->reload();
+    EXPECT_TRUE(pageSays(preview->view(), "document.body.getAttribute('data-ready')", "true"));
 }
 
 // Reload plays the project as it is in the editor, unsaved changes included; a game that

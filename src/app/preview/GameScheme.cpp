@@ -1,5 +1,6 @@
 #include "preview/GameScheme.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,12 +86,16 @@ void TGameSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    auto* device = new QFile(file, job);
-    if (!device->open(QIODevice::ReadOnly)) {
+    // Read at once: the game's files are small, and the job owns its copy.
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }
-    job->reply(mimeTypeOf(file), device);
+    auto* reply = new QBuffer(job);
+    reply->setData(source.readAll());
+    reply->open(QIODevice::ReadOnly);
+    job->reply(mimeTypeOf(file), reply);
 }
 
 } // namespace quarmel
