@@ -10,6 +10,7 @@
 #include "editor/ProjectCommands.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "preview/PreviewWindow.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -33,6 +35,8 @@ const CommandText WindowCommands[] = {
     {"actBuild", "&Build", "Build as an android application", QKeySequence(Qt::CTRL | Qt::Key_B),
      "build"},
     {"actSetAndroidSDKPath", "Set android SDK path", "", {}},
+    {"actPlay", "&Play", "Play the game here", QKeySequence(Qt::Key_F5), "play"},
+    {"actPlayFromPair", "Play from this pair", "Play the game from this pair on", {}},
     {"actHelp", "Help", "Help", QKeySequence(Qt::Key_F1), "help"},
     {"actAbout", "About", "About", {}},
     {"actContact", "Contact us..", "Contact us..", {}},
@@ -71,6 +75,9 @@ void TfrmMain::createCommands() {
     // Exit is closing the window: the same unsaved-changes question, the settings saved.
     connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
     on("actBuild", [this] { build(); });
+    on("actPlay", [this] { play(-1); });
+    on("actPlayFromPair", [this] { play(fEditor->currentPairIndex()); });
+    fEditor->pairList()->addAction(action(QStringLiteral("actPlayFromPair")));
     on("actInterface", [this] {
         TfrmInterface dialog(this);
         if (dialog.exec() == QDialog::Accepted)
@@ -103,7 +110,7 @@ void TfrmMain::createMenus() {
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
           "actClearRightImage", "actDeleteRightDif", "-", "actFindDifferences",
           "actFindAllDifferences", "actAcceptProposals", "actRejectProposals"});
-    menu(QStringLiteral("Build"), {"actBuild", "actSetAndroidSDKPath"});
+    menu(QStringLiteral("Build"), {"actPlay", "actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
 
@@ -120,6 +127,7 @@ void TfrmMain::createToolBar() {
                                                            {"actLoadProject", "Load"},
                                                            {"actSaveProject", "Save"},
                                                            {"-", nullptr},
+                                                           {"actPlay", nullptr},
                                                            {"actBuild", nullptr},
                                                            {"actHelp", nullptr}};
     for (const auto& [name, caption] : buttons) {
@@ -173,6 +181,8 @@ void TfrmMain::updateTitle() {
 
 void TfrmMain::updateCommands() {
     action(QStringLiteral("actBuild"))->setEnabled(fEditor->pairCount() > 0);
+    action(QStringLiteral("actPlay"))->setEnabled(fEditor->pairCount() > 0);
+    action(QStringLiteral("actPlayFromPair"))->setEnabled(fEditor->currentPairIndex() >= 0);
 }
 
 void TfrmMain::build() {
@@ -185,6 +195,19 @@ void TfrmMain::build() {
     wizard.setAdAds(true);
     const auto retitle = qScopeGuard([this] { updateTitle(); });
     wizard.exec();
+}
+
+// The preview stays open beside the editor; playing again plays the project as it is now.
+void TfrmMain::play(int startRow) {
+    if (!fPreview) {
+        fPreview =
+            new TPreviewWindow([this] { return fEditor->collectPairs(); }, UserSettings(), this);
+        fPreview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    fPreview->play(startRow);
+    fPreview->show();
+    fPreview->raise();
+    fPreview->activateWindow();
 }
 
 } // namespace quarmel

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 
 namespace quarmel {
 
 class TPairEditor;
+class TPreviewWindow;
 class TProjectCommands;
 
 // The editor's main window: the menus, the toolbar and the window's own commands (the
@@ -22,6 +24,8 @@ public:
     // A command of the window, the pair editor or the project, by its name, such as
     // "actSaveProject".
     QAction* action(const QString& name) const;
+    // The game preview, while it is open.
+    TPreviewWindow* preview() const { return fPreview; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -32,12 +36,14 @@ private:
     void createMenus();
     void createToolBar();
     void build();
+    void play(int startRow);
     void saveSettingsReporting();
     void updateTitle();
     void updateCommands();
 
     TPairEditor* fEditor;
     TProjectCommands* fProject;
+    QPointer<TPreviewWindow> fPreview;
     bool fShown = false;
 };
 

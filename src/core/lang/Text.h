@@ -237,6 +237,25 @@ enum class Text : int {
     NoNewDifferences = 405,
     // Editor, Find differences in all pairs: the pairs that could not be compared (the reasons).
     FindFailed = 406,
+    // Game preview: the title of its window.
+    PreviewTitle = 410,
+    // Game preview: a screen shape to play on.
+    PreviewPhonePortrait = 411,
+    // Game preview: a screen shape to play on.
+    PreviewPhoneLandscape = 412,
+    // Game preview: a screen shape to play on.
+    PreviewTabletLandscape = 413,
+    // Game preview: the button that plays the project again as it is now.
+    PreviewReload = 414,
+    // Game preview: the switch that outlines the differences of the pair shown.
+    PreviewOutlines = 415,
+    // Game preview: the switch for the game's music and sounds.
+    PreviewSound = 416,
+    // Game preview: the pair the game shows (its number, the number of pairs, its name, its
+    // differences).
+    PreviewPairShown = 417,
+    // Game preview: the game's files cannot be written (the reason).
+    PreviewNotWritten = 418,
 };
 
 } // namespace quarmel
