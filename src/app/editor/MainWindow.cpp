@@ -108,7 +108,8 @@ void TfrmMain::createMenus() {
     menu(QStringLiteral("Edit"),
          {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
-          "actClearRightImage", "actDeleteRightDif"});
+          "actClearRightImage", "actDeleteRightDif", "-", "actFindDifferences",
+          "actFindAllDifferences", "actAcceptProposals", "actRejectProposals"});
     menu(QStringLiteral("Build"), {"actPlay", "actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
@@ -193,6 +194,10 @@ void TfrmMain::build() {
     wizard.setAdAds(true);
     const auto retitle = qScopeGuard([this] { updateTitle(); });
     wizard.exec();
+}
+
+TPreviewWindow* TfrmMain::preview() const {
+    return fPreview;
 }
 
 // The preview stays open beside the editor; playing again plays the project as it is now.

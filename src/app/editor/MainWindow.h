@@ -25,7 +25,7 @@ public:
     // "actSaveProject".
     QAction* action(const QString& name) const;
     // The game preview, while it is open.
-    TPreviewWindow* preview() const { return fPreview; }
+    TPreviewWindow* preview() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -223,6 +223,20 @@ enum class Text : int {
     PicturesWritten = 317,
     // Publish wizard, progress bar: the package is being signed and aligned.
     SigningAndAligning = 318,
+    // Editor, drop: files that are no PNG, JPEG or GIF pictures (their names).
+    DropNotPictures = 400,
+    // Editor, drop on the pair list: neither two pictures nor one folder.
+    DropOnPairList = 401,
+    // Editor, drop on a picture: not exactly one file.
+    DropOnPicture = 402,
+    // Editor, folder dropped: the pictures that found no partner (their names).
+    UnpairedPictures = 403,
+    // Editor, folder dropped: no two pictures pair up (the folder).
+    NoPairsInFolder = 404,
+    // Editor, Find differences: nothing was found that is not marked already.
+    NoNewDifferences = 405,
+    // Editor, Find differences in all pairs: the pairs that could not be compared (the reasons).
+    FindFailed = 406,
     // Game preview: the title of its window.
     PreviewTitle = 410,
     // Game preview: a screen shape to play on.
