@@ -35,8 +35,7 @@ bool pageReady(TPreviewWindow& preview, int row) {
             ready = value.toBool();
             done = true;
         });
-    QTest::qWaitFor([&] { return done; }, 10000);
-    return ready;
+    return QTest::qWaitFor([&] { return done; }, 10000) && ready;
 }
 
 // Milliseconds from start() until the page shows the welcome screen (row -1) or the pair.

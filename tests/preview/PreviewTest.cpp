@@ -5,6 +5,7 @@
 #include "editor/PictureView.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
+#include "publish/GameAssets.h"
 #include "preview/PreviewWindow.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -290,7 +291,7 @@ TEST(GameScheme, ServesOnlyTheGamesFiles) {
     QFile images(folder + "assets/images.xml");
     ASSERT_TRUE(images.open(QIODevice::WriteOnly));
     images.close();
-    const QString game = ProgramFolder() + "Resources/ReraZerorazodoDuRaz/";
+    const QString game = TemplateFolder();
     TGameSchemeHandler handler;
     handler.setFolders({folder, game});
     const std::pair<const char*, QString> cases[] = {

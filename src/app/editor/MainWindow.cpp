@@ -222,6 +222,10 @@ void TfrmMain::build() {
     wizard.exec();
 }
 
+TPreviewWindow* TfrmMain::preview() const {
+    return fPreview;
+}
+
 // The preview stays open beside the editor; playing again plays the project as it is now.
 void TfrmMain::play(int startRow) {
     if (!fPreview) {

@@ -29,7 +29,7 @@ public:
     // "actSaveProject".
     QAction* action(const QString& name) const;
     // The game preview, while it is open.
-    TPreviewWindow* preview() const { return fPreview; }
+    TPreviewWindow* preview() const;
     // Offers the recovery copies of editors that ended without closing.
     void offerRecovery();
 

@@ -2,6 +2,7 @@
 
 #include "lang/LangStrings.h"
 #include "publish/FindDifferencePublish.h"
+#include "publish/GameAssets.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
@@ -10,10 +11,6 @@ namespace quarmel {
 
 namespace {
 
-QString templateFolder() {
-    return ProgramFolder() + QStringLiteral("Resources/ReraZerorazodoDuRaz/");
-}
-
 // Stands in for the publisher's content writer until it is its own unit.
 class TContentWriter : public TFindDifferencePublish {
 public:
@@ -21,8 +18,11 @@ public:
     void write(const QString& folder) { copyResources(folder, QString()); }
 };
 
-void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser&, const QString& folder) {
-    TContentWriter(pairs, {}).write(folder);
+void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser&, bool compactPictures,
+                      const QString& folder) {
+    TContentWriter writer(pairs, {});
+    writer.publishInfo().compactPictures = compactPictures;
+    writer.write(folder);
 }
 
 } // namespace
@@ -31,11 +31,11 @@ TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& 
     : fFolder(std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("preview-XXXXXX"))) {
     if (!fFolder->isValid())
         throw Error(LangText(Text::PreviewNotWritten, fFolder->errorString()));
-    WriteGameContent(pairs, user, fFolder->path() + u'/');
+    WriteGameContent(pairs, user, user.compactPictures, fFolder->path() + u'/');
 }
 
 QStringList TPreviewContent::folders() const {
-    return {fFolder->path() + u'/', templateFolder()};
+    return {fFolder->path() + u'/', TemplateFolder()};
 }
 
 } // namespace quarmel
