@@ -30,6 +30,7 @@ enum class EditId : int {
     AddDifference,
     DeleteDifferences,
     MoveDifference,
+    MoveDifferencesByKey,
 };
 
 // How the edit history names an edit of the kind, as in "Undo Add pair".
@@ -112,5 +113,7 @@ using TAddDifferenceCommand = TRecordedChangeCommand<EditId::AddDifference>;
 using TDeleteDifferencesCommand = TRecordedChangeCommand<EditId::DeleteDifferences>;
 // One drag of a difference: moved, or resized by a grip.
 using TMoveDifferenceCommand = TRecordedChangeCommand<EditId::MoveDifference>;
+// The selected differences moved by an arrow key.
+using TMoveDifferencesByKeyCommand = TRecordedChangeCommand<EditId::MoveDifferencesByKey>;
 
 } // namespace quarmel

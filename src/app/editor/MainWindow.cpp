@@ -8,6 +8,7 @@
 #include "editor/CommandTable.h"
 #include "editor/PairEditor.h"
 #include "editor/ProjectCommands.h"
+#include "editor/ViewControls.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
 #include "publish/FindDifferencePublish.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -51,6 +53,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     createToolBar();
     setCentralWidget(fEditor);
     statusBar()->setObjectName(QStringLiteral("stbMain"));
+    createZoomStatus();
     resize(1008, 758);
     connect(fEditor, &TPairEditor::stateChanged, this, &TfrmMain::updateCommands);
     connect(fProject, &TProjectCommands::nameChanged, this, &TfrmMain::updateTitle);
@@ -102,6 +105,9 @@ void TfrmMain::createMenus() {
          {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
           "actClearRightImage", "actDeleteRightDif"});
+    menu(QStringLiteral("View"),
+         {"actZoomIn", "actZoomOut", "actZoomFit", "actZoom100", "-", "actLinkViews", "-",
+          "actKeepMarking", "-", "actMarkDarken", "actMarkOutline"});
     menu(QStringLiteral("Build"), {"actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
@@ -139,6 +145,17 @@ void TfrmMain::createToolBar() {
         connect(button, &QAction::triggered, command, &QAction::trigger);
         connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
     }
+}
+
+void TfrmMain::createZoomStatus() {
+    auto* zoom = new QLabel(statusBar());
+    zoom->setObjectName(QStringLiteral("lblZoom"));
+    statusBar()->addPermanentWidget(zoom);
+    const auto show = [zoom](double factor) {
+        zoom->setText(LangText(Text::ZoomStatus, qRound(factor * 100)));
+    };
+    show(fEditor->viewControls().zoom());
+    connect(&fEditor->viewControls(), &TViewControls::zoomChanged, zoom, show);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

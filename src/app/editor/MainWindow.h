@@ -31,6 +31,7 @@ private:
     void createCommands();
     void createMenus();
     void createToolBar();
+    void createZoomStatus();
     void build();
     void saveSettingsReporting();
     void updateTitle();

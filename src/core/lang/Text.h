@@ -223,6 +223,8 @@ enum class Text : int {
     PicturesWritten = 317,
     // Publish wizard, progress bar: the package is being signed and aligned.
     SigningAndAligning = 318,
+    // Status bar: the zoom of the picture views (in per cent).
+    ZoomStatus = 390,
 };
 
 } // namespace quarmel
