@@ -14,6 +14,7 @@ const QColor MarkColour(128, 128, 128);
 const QColor OutlineColour(230, 30, 30);
 const QColor OutlineFill(255, 255, 255, 70);
 constexpr qreal OutlineWidth = 2;
+const QColor ProposalColour(255, 140, 0);
 
 std::int32_t pixel(qreal value) {
     return static_cast<std::int32_t>(std::floor(value));
@@ -47,6 +48,11 @@ void TDifferenceMark::setScreenScale(qreal scale) {
     fScreenScale = scale;
 }
 
+void TDifferenceMark::setProposal(bool proposal) {
+    fProposal = proposal;
+    update();
+}
+
 QRectF TDifferenceMark::normalized() const {
     return QRectF(QPointF(fRect.Left, fRect.Top), QPointF(fRect.Right, fRect.Bottom)).normalized();
 }
@@ -64,6 +70,17 @@ QPainterPath TDifferenceMark::shape() const {
 
 void TDifferenceMark::paintArea(QPainter& painter, const QRectF& area) const {
     painter.save();
+    if (fProposal) {
+        QColor tint = ProposalColour;
+        tint.setAlpha(60);
+        painter.fillRect(area, tint);
+        QPen outline(ProposalColour, 2, Qt::DashLine);
+        outline.setCosmetic(true); // as wide at every zoom
+        painter.setPen(outline);
+        painter.drawRect(area);
+        painter.restore();
+        return;
+    }
     switch (fStyle) {
     case MarkStyle::Darken:
         painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);

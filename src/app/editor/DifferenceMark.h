@@ -16,6 +16,10 @@ public:
     explicit TDifferenceMark(const Rect& rect, QGraphicsItem* parent = nullptr);
 
     Rect rect() const { return fRect; }
+    // A proposed difference, not yet the pair's: shown outlined in its own colour over a light
+    // tint, so the picture stays visible.
+    void setProposal(bool proposal);
+    bool isProposal() const { return fProposal; }
     void setRect(const Rect& rect);
     void setStyle(MarkStyle style);
     // Screen pixels per picture pixel of the view showing the mark, which keeps the grips'
@@ -57,6 +61,7 @@ private:
     Rect fRect;
     MarkStyle fStyle = MarkStyle::Darken;
     qreal fScreenScale = 1;
+    bool fProposal = false;
     Edges fDragEdges;
     QPointF fDragStart;
     Rect fRectAtDragStart;

@@ -24,6 +24,10 @@ QString EditText(EditId kind) {
         return QStringLiteral("Move difference");
     case EditId::MoveDifferencesByKey:
         return QStringLiteral("Move differences");
+    case EditId::AddPairs:
+        return QStringLiteral("Add pairs");
+    case EditId::AcceptDifferences:
+        return QStringLiteral("Accept differences");
     }
     return {};
 }
@@ -40,6 +44,20 @@ void TAddPairCommand::redo() {
 
 void TAddPairCommand::undo() {
     fRows.removePair(fRow);
+}
+
+TAddPairsCommand::TAddPairsCommand(TPairRows& rows, int row, std::vector<TDifferenceInfo> pairs)
+    : QUndoCommand(EditText(EditId::AddPairs))
+    , fRows(rows)
+    , fRow(row)
+    , fPairs(std::move(pairs)) {}
+
+void TAddPairsCommand::redo() {
+    fRows.insertPairs(fRow, fPairs);
+}
+
+void TAddPairsCommand::undo() {
+    fRows.removePairs(fRow, static_cast<int>(fPairs.size()));
 }
 
 TDeletePairCommand::TDeletePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair)

@@ -3,6 +3,7 @@
 #include "model/DifferenceInfo.h"
 
 #include <QUndoCommand>
+#include <vector>
 
 namespace quarmel {
 
@@ -16,6 +17,10 @@ public:
     virtual void insertPair(int row, const TDifferenceInfo& pair) = 0;
     // Takes the pair of row out of the list.
     virtual void removePair(int row) = 0;
+    // Puts pairs into the list from row on, in their order, and shows the last.
+    virtual void insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) = 0;
+    // Takes count pairs from row on out of the list.
+    virtual void removePairs(int row, int count) = 0;
 };
 
 // The kinds of edit. A command's id() is its kind: the edit history offers a command to the
@@ -31,6 +36,8 @@ enum class EditId : int {
     DeleteDifferences,
     MoveDifference,
     MoveDifferencesByKey,
+    AddPairs,
+    AcceptDifferences,
 };
 
 // How the edit history names an edit of the kind, as in "Undo Add pair".
@@ -48,6 +55,20 @@ private:
     TPairRows& fRows;
     int fRow;
     TDifferenceInfo fPair;
+};
+
+// Several new pairs put into the list from row on, in their order: one step of the history.
+class TAddPairsCommand : public QUndoCommand {
+public:
+    TAddPairsCommand(TPairRows& rows, int row, std::vector<TDifferenceInfo> pairs);
+    void redo() override;
+    void undo() override;
+    int id() const override { return static_cast<int>(EditId::AddPairs); }
+
+private:
+    TPairRows& fRows;
+    int fRow;
+    std::vector<TDifferenceInfo> fPairs;
 };
 
 // The pair of row taken out of the list; undone, it comes back in its place.
@@ -115,5 +136,7 @@ using TDeleteDifferencesCommand = TRecordedChangeCommand<EditId::DeleteDifferenc
 using TMoveDifferenceCommand = TRecordedChangeCommand<EditId::MoveDifference>;
 // The selected differences moved by an arrow key.
 using TMoveDifferencesByKeyCommand = TRecordedChangeCommand<EditId::MoveDifferencesByKey>;
+// Proposed differences the user accepted, added after the pair's differences.
+using TAcceptDifferencesCommand = TRecordedChangeCommand<EditId::AcceptDifferences>;
 
 } // namespace quarmel

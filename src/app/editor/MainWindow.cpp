@@ -104,7 +104,8 @@ void TfrmMain::createMenus() {
     menu(QStringLiteral("Edit"),
          {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
-          "actClearRightImage", "actDeleteRightDif"});
+          "actClearRightImage", "actDeleteRightDif", "-", "actFindDifferences",
+          "actFindAllDifferences", "actAcceptProposals", "actRejectProposals"});
     menu(QStringLiteral("View"),
          {"actZoomIn", "actZoomOut", "actZoomFit", "actZoom100", "-", "actLinkViews", "-",
           "actKeepMarking", "-", "actMarkDarken", "actMarkOutline"});

@@ -17,6 +17,7 @@ namespace quarmel {
 
 class TPictureView;
 class TViewControls;
+class TProposals;
 
 // The pairs of the open project: the pair list on the left, the selected pair's two pictures
 // with their difference marks on the right, the pair, picture and difference commands, the
@@ -45,6 +46,13 @@ public:
     QAction* action(const QString& name) const;
     // Adds a pair, asking its name.
     void addPair();
+    // Adds the pairs at the end of the list as one step of the edit history; a name that is
+    // taken is asked anew, and cancelling that adds none.
+    void addPairs(std::vector<TDifferenceInfo> pairs);
+    // Makes the file the picture of the selected pair's left or right side, as Set image does.
+    void setPicture(bool left, const QString& fileName);
+    // The differences the detector proposes, until accepted or rejected.
+    TProposals& proposals() const { return *fProposals; }
 
     // The pair list; commands added to it show in its context menu.
     QListWidget* pairList() const { return tvList; }
@@ -69,6 +77,8 @@ private:
     struct Side;
 
     void createCommands();
+    // The proposed differences and the drops of files.
+    void createHelpers();
     QWidget* createPairList();
     QWidget* createWorkArea();
     QWidget* createSide(Side& side);
@@ -83,6 +93,8 @@ private:
     int selectedRow() const;
 
     void setImage(Side& side);
+    void setPicture(Side& side, const QString& fileName);
+    void acceptDifferences(const std::vector<Rect>& rects);
     void clearImage(Side& side);
     void deleteDifferences(Side& side);
     void startMarking(bool marking);
@@ -98,6 +110,8 @@ private:
     void replacePair(int row, const TDifferenceInfo& pair) override;
     void insertPair(int row, const TDifferenceInfo& pair) override;
     void removePair(int row) override;
+    void insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) override;
+    void removePairs(int row, int count) override;
 
     QListWidget* tvList = nullptr;
     QWidget* pnlStart = nullptr;
@@ -106,6 +120,7 @@ private:
     TViewControls* fViewControls = nullptr;
     QListWidgetItem* FselectedItem = nullptr;
     QUndoStack fHistory;
+    TProposals* fProposals = nullptr;
 };
 
 } // namespace quarmel

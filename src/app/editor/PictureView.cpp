@@ -90,6 +90,11 @@ void TPictureView::addDifferenceMark(const Rect& rect) {
     updateSceneRect();
 }
 
+void TPictureView::addOverlayMark(TDifferenceMark* mark) {
+    mark->setScreenScale(fZoom);
+    fScene.addItem(mark);
+}
+
 int TPictureView::indexOf(const TDifferenceMark* mark) const {
     return static_cast<int>(std::find(fMarks.begin(), fMarks.end(), mark) - fMarks.begin());
 }
@@ -163,8 +168,10 @@ void TPictureView::setZoom(double zoom, std::optional<QPoint> anchor) {
     const QPointF held = mapToScene(at);
     fZoom = zoom;
     setTransform(QTransform::fromScale(zoom, zoom));
-    for (TDifferenceMark* mark : fMarks)
-        mark->setScreenScale(zoom);
+    for (QGraphicsItem* item : fScene.items()) {
+        if (auto* mark = dynamic_cast<TDifferenceMark*>(item))
+            mark->setScreenScale(zoom);
+    }
     // Scroll the held picture point back under the anchor.
     setScrollPosition(scrollPosition() + mapFromScene(held) - at);
     moving();

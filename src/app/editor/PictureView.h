@@ -39,6 +39,9 @@ public:
     QSize pictureSize() const;
 
     void addDifferenceMark(const Rect& rect);
+    // Shows a mark that is none of the pair's (such as a proposal) at the view's zoom; the
+    // caller keeps it.
+    void addOverlayMark(TDifferenceMark* mark);
     void setMarkRect(int index, const Rect& rect);
     // Removes the marks at the given positions; later marks close up.
     void removeMarks(const std::vector<int>& indexes);
