@@ -1,5 +1,6 @@
-// Opens a generated 1,000-pair project in the editor's main window, then a 6000x4000 JPEG in
-// a picture view, and prints the time of each and the peak memory.
+// Opens a generated 1,000-pair project in the editor's main window, then a photo-like
+// 6000x4000 JPEG in a picture view, and prints the time of each, the peak memory and the
+// times of the frames of a pan and of zooms in and out.
 #include "BenchSupport.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
@@ -10,10 +11,62 @@
 #include "util/AppUtils.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
 
 using namespace quarmel;
 using namespace quarmel::bench;
+
+namespace {
+
+// A photo-like picture: smooth plasma colours with fine grain, which JPEG compresses like a
+// photograph rather than like flat drawn colour.
+QImage Plasma(QSize size, quint32 seed) {
+    QRandomGenerator random(seed);
+    double phase[6];
+    for (double& p : phase)
+        p = random.generateDouble() * 6.283;
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double u = x / 700.0, v = y / 500.0;
+            const double a = std::sin(u + phase[0]) + std::sin(v * 1.3 + phase[1]) +
+                             std::sin((u + v) * 0.7 + phase[2]);
+            const double b = std::sin(u * 2.1 + phase[3]) * std::cos(v * 1.7 + phase[4]);
+            const double c = std::sin(std::hypot(u - 4, v - 4) * 2 + phase[5]);
+            const int grain = static_cast<int>(random.bounded(24)) - 12;
+            const auto channel = [grain](double value) {
+                return std::clamp(static_cast<int>(128 + 40 * value) + grain, 0, 255);
+            };
+            line[x] = qRgb(channel(a), channel(b * 2), channel(c + a / 2));
+        }
+    }
+    return image;
+}
+
+// Times each of frames steps, every step drawn at once; prints the mean and the slowest.
+void TimeFrames(const char* what, TPictureView& view, int frames,
+                const std::function<void(int)>& step) {
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int frame = 0; frame < frames; ++frame) {
+        timer.restart();
+        step(frame);
+        view.viewport()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / frames;
+    Out() << what << ": " << frames << " frames, mean " << mean << " ms, slowest "
+          << *std::max_element(times.begin(), times.end()) << " ms" << Qt::endl;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -53,14 +106,39 @@ int main(int argc, char* argv[]) {
           << " MiB before the window)" << Qt::endl;
 
     const QString huge = work + "huge.jpg";
-    DrawScene({6000, 4000}, 3).save(huge, "JPEG", 90);
+    Plasma({6000, 4000}, 3).save(huge, "JPEG", 90);
     TPictureView view;
     view.resize(800, 600);
     view.show();
+    QApplication::processEvents();
+    // As a pair opens: the picture is larger than the view, so it shows whole.
     timer.restart();
     view.loadPicture(huge);
-    QApplication::processEvents();
-    Out() << "show a 6000x4000 JPEG: " << timer.nsecsElapsed() / 1e6 << " ms; peak memory "
+    view.zoomToFit();
+    view.viewport()->repaint();
+    Out() << "show a 6000x4000 photo-like JPEG (" << QFileInfo(huge).size() / 1024
+          << " KiB) at Fit: " << timer.nsecsElapsed() / 1e6 << " ms; peak memory "
           << PeakMemoryMiB() << " MiB" << Qt::endl;
+
+    const QPoint middle = view.viewport()->rect().center();
+    TimeFrames("zoom in by steps from Fit to 400% at the cursor", view, 10,
+               [&](int) { view.zoomIn(middle); });
+    TimeFrames("zoom out by steps back to 5%", view, 13, [&](int) { view.zoomOut(middle); });
+    for (const double zoom : {1.0, 0.25}) {
+        view.setZoom(zoom);
+        view.setScrollPosition({0, 0});
+        const QString what = QStringLiteral("pan at %1%, 16 pixels a frame").arg(zoom * 100);
+        TimeFrames(what.toUtf8().constData(), view, 60, [&](int frame) {
+            view.setScrollPosition({frame * 16, frame * 8});
+        });
+    }
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 400)
+        QApplication::processEvents();
+    timer.restart();
+    view.viewport()->repaint();
+    Out() << "smooth drawing once the view rests, at 25%: " << timer.nsecsElapsed() / 1e6 << " ms"
+          << Qt::endl;
     return 0;
 }

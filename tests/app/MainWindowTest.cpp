@@ -5,6 +5,7 @@
 #include "SmallDisk.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
+#include "editor/EditorPreferences.h"
 #include "editor/PairEditor.h"
 #include "editor/PictureView.h"
 #include "editor/ProjectCommands.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -30,12 +33,25 @@ using quarmel::test::TPrompterScope;
 
 namespace {
 
-void mouse(TPictureView* view, QEvent::Type type, QPoint picturePoint, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers modifiers = {}) {
-    const QPointF at = view->viewportTransform().map(QPointF(picturePoint));
+// A mouse event at a point of the view's viewport.
+void mouseAt(TPictureView* view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers = {}) {
     QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
                       modifiers);
     QApplication::sendEvent(view->viewport(), &event);
+}
+
+void mouse(TPictureView* view, QEvent::Type type, QPoint picturePoint, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = {}) {
+    mouseAt(view, type, view->viewportTransform().map(QPointF(picturePoint)), buttons, modifiers);
+}
+
+// A left-button drag between two points of the viewport, in steps.
+void dragOnScreen(TPictureView* view, QPoint from, QPoint to) {
+    mouseAt(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        mouseAt(view, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    mouseAt(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 // A left-button drag between two picture pixels, in steps.
@@ -63,6 +79,8 @@ protected:
         fWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fWindow));
     }
+    // The editor's preferences outlive the window: the next test starts from the defaults.
+    void TearDown() override { TEditorPreferences().save(); }
 
     QString picture(const QString& name, QSize size = {400, 300}) {
         QImage image(size, QImage::Format_RGB32);
@@ -76,10 +94,16 @@ protected:
         fPrompter->names.push_back(name);
         fWindow.action("actAddPair")->trigger();
     }
-    void setPictures() {
-        fPrompter->files = {picture("left.png"), picture("right.png", {500, 320})};
+    void setPictures() { setPictures("left.png", {400, 300}, "right.png", {500, 320}); }
+    void setPictures(const QString& left, QSize leftSize, const QString& right, QSize rightSize) {
+        fPrompter->files = {picture(left, leftSize), picture(right, rightSize)};
         fWindow.action("actSetLeftImage")->trigger();
         fWindow.action("actSetRightImage")->trigger();
+    }
+    // Pictures of one size on both sides, named after the size.
+    void setPictures(QSize size) {
+        const QString name = QString("%1x%2").arg(size.width()).arg(size.height());
+        setPictures(name + "-1.png", size, name + "-2.png", size);
     }
     // Draws a box on one view, as the user does: press Add difference, then drag.
     void drawBox(bool left, QPoint from, QPoint to) {
@@ -588,6 +612,7 @@ TEST_F(MainWindow, UndoNamesEachKindOfEdit) {
              drag(editor().leftView(), {20, 20}, {20, 20}); // select it
              drag(editor().leftView(), {20, 20}, {30, 25});
          }},
+        {"Move differences", [this] { QTest::keyClick(editor().leftView(), Qt::Key_Right); }},
         {"Delete differences", [this] { fWindow.action("actDeleteLeftDif")->trigger(); }},
         {"Clear picture", [this] { fWindow.action("actClearRightImage")->trigger(); }},
         {"Rename pair",
@@ -639,4 +664,255 @@ TEST(PairEditor, ShowsGivenPairsAndReportsEdits) {
     EXPECT_EQ(editor.pairCount(), 0);
     EXPECT_EQ(editor.currentPairIndex(), -1);
     EXPECT_FALSE(editor.action("actUndo")->isEnabled());
+}
+
+// ---- Views and marking --------------------------------------------------------------------
+
+namespace {
+
+QString zoomStatus(const TfrmMain& window) {
+    return window.statusBar()->findChild<QLabel*>("lblZoom")->text();
+}
+
+} // namespace
+
+// The zoom commands work on both views and show in the status bar; a pair opens at 100%
+// unless its picture is larger than the view, then at Fit.
+TEST_F(MainWindow, ZoomCommandsAndTheOpeningZoom) {
+    addPair("Small");
+    setPictures(QSize{200, 150});
+    addPair("Large");
+    setPictures(QSize{2400, 1600});
+    editor().pairList()->setCurrentRow(0);
+    TPictureView* left = editor().leftView();
+    EXPECT_EQ(left->zoom(), 1);
+    EXPECT_EQ(zoomStatus(fWindow), "Zoom 100%");
+    editor().pairList()->setCurrentRow(1);
+    // The two halves may differ by a pixel: the narrower one decides.
+    TPictureView* right = editor().rightView();
+    const auto fitOfBoth = [&] { return std::min(left->fitZoom(), right->fitZoom()); };
+    const double fit = fitOfBoth();
+    ASSERT_GT(fit, 0.125);
+    ASSERT_LT(fit, 0.25);
+    EXPECT_EQ(left->zoom(), fit);
+    EXPECT_TRUE(left->isFitting() || right->isFitting());
+    EXPECT_EQ(zoomStatus(fWindow), QString("Zoom %1%").arg(qRound(fit * 100)));
+    // The whole picture shows, with no scroll bars.
+    EXPECT_FALSE(left->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(left->verticalScrollBar()->isVisible());
+
+    const std::pair<const char*, double> steps[] = {
+        {"actZoom100", 1},   {"actZoomIn", 1.5},    {"actZoomIn", 2},
+        {"actZoomOut", 1.5}, {"actZoomOut", 1},     {"actZoomOut", 2.0 / 3},
+        {"actZoomFit", fit}, {"actZoomOut", 0.125}, {"actZoomIn", 0.25}};
+    for (const auto& [command, zoom] : steps) {
+        fWindow.action(command)->trigger();
+        EXPECT_DOUBLE_EQ(left->zoom(), zoom) << command;
+        EXPECT_DOUBLE_EQ(right->zoom(), zoom) << command;
+        EXPECT_EQ(zoomStatus(fWindow), QString("Zoom %1%").arg(qRound(zoom * 100))) << command;
+    }
+    // Ctrl++ and Ctrl+- reach the commands.
+    EXPECT_EQ(fWindow.action("actZoomIn")->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+    EXPECT_EQ(fWindow.action("actZoomOut")->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+
+    // A window made larger keeps a fitting picture whole.
+    fWindow.action("actZoomFit")->trigger();
+    fWindow.resize(1300, 900);
+    QApplication::processEvents();
+    EXPECT_GT(left->zoom(), fit);
+    EXPECT_DOUBLE_EQ(left->zoom(), fitOfBoth());
+}
+
+// Scrolling or zooming one view does the same to the other, until linking is turned off.
+TEST_F(MainWindow, LinkedViewsScrollAndZoomTogether) {
+    addPair("Room");
+    setPictures(QSize{1600, 1200});
+    TPictureView* left = editor().leftView();
+    TPictureView* right = editor().rightView();
+    fWindow.action("actZoom100")->trigger();
+    ASSERT_TRUE(fWindow.action("actLinkViews")->isChecked());
+
+    left->horizontalScrollBar()->setValue(300);
+    left->verticalScrollBar()->setValue(200);
+    EXPECT_EQ(right->scrollPosition(), QPoint(300, 200));
+    QWheelEvent wheel(QPointF(50, 60), right->viewport()->mapToGlobal(QPointF(50, 60)), {},
+                      {0, 120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(right->viewport(), &wheel);
+    EXPECT_EQ(right->zoom(), 1.5);
+    EXPECT_EQ(left->zoom(), 1.5);
+    EXPECT_EQ(left->scrollPosition(), right->scrollPosition());
+    EXPECT_EQ(left->picturePixel({50, 60}), right->picturePixel({50, 60}));
+
+    fWindow.action("actLinkViews")->trigger();
+    left->horizontalScrollBar()->setValue(0);
+    fWindow.action("actZoomIn")->trigger(); // each view zooms on its own
+    EXPECT_EQ(left->zoom(), 2);
+    EXPECT_EQ(right->zoom(), 2);
+    left->setZoom(1);
+    EXPECT_EQ(right->zoom(), 2);
+    EXPECT_NE(left->scrollPosition(), right->scrollPosition());
+
+    // Linking again brings the right view to the left one's place.
+    fWindow.action("actLinkViews")->trigger();
+    EXPECT_EQ(right->zoom(), 1);
+    EXPECT_EQ(right->scrollPosition(), left->scrollPosition());
+    // And the choice is remembered.
+    fWindow.action("actLinkViews")->trigger();
+    EXPECT_FALSE(TEditorPreferences::Load().linkedViews);
+}
+
+// At every zoom a mark drawn, moved or resized lands on the picture pixels under the mouse,
+// and its grips keep their size on screen.
+TEST_F(MainWindow, MarksLandOnThePixelsUnderTheMouseAtEveryZoom) {
+    addPair("Room");
+    setPictures(QSize{1200, 900});
+    TPictureView* view = editor().leftView();
+    const struct {
+        double zoom;
+        QPoint scroll, from, to;
+        Rect drawn;
+    } cases[] = {
+        {2, {100, 60}, {10, 20}, {91, 61}, {55, 40, 95, 60}},
+        {0.5, {40, 0}, {10, 20}, {111, 71}, {100, 40, 302, 142}},
+        {1, {7, 3}, {10, 20}, {50, 60}, {17, 23, 57, 63}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        view->setZoom(c.zoom);
+        view->setScrollPosition(c.scroll);
+        ASSERT_EQ(view->scrollPosition(), c.scroll);
+        editor().addLeftDifferenceButton()->click();
+        dragOnScreen(view, c.from, c.to);
+        const int last = view->markCount() - 1;
+        ASSERT_EQ(view->markRect(last), c.drawn);
+
+        // Select it, move it by 20 screen pixels right, then pull its bottom-right grip,
+        // taken 3 screen pixels off its corner, 10 screen pixels down.
+        const QPoint inside = c.from + QPoint(5, 5);
+        view->scene()->clearSelection();
+        dragOnScreen(view, inside, inside);
+        dragOnScreen(view, inside, inside + QPoint(20, 0));
+        const int moved = qRound(20 / c.zoom);
+        Rect expected = c.drawn;
+        expected.Left += moved;
+        expected.Right += moved;
+        EXPECT_EQ(view->markRect(last), expected);
+        const QPoint corner = view->mapFromScene(QPointF(expected.Right, expected.Bottom));
+        dragOnScreen(view, corner + QPoint(3, 3), corner + QPoint(3, 13));
+        expected.Bottom += qRound(10 / c.zoom);
+        EXPECT_EQ(view->markRect(last), expected);
+        EXPECT_EQ(editor().selectedPair()->differences().at(last), expected);
+        EXPECT_EQ(editor().rightView()->markRect(last), expected);
+    }
+}
+
+// Shift or Keep marking draws several marks in a row; Esc ends the marking mode.
+TEST_F(MainWindow, SeveralMarksInARowUntilEsc) {
+    addPair("Room");
+    setPictures();
+    TPictureView* left = editor().leftView();
+    editor().addLeftDifferenceButton()->click();
+    drag(left, {10, 10}, {30, 30}, Qt::ShiftModifier);
+    drag(editor().rightView(), {40, 10}, {60, 30}, Qt::ShiftModifier);
+    EXPECT_TRUE(left->isMarkingMode());
+    EXPECT_TRUE(editor().addLeftDifferenceButton()->isChecked());
+    drag(left, {70, 10}, {90, 30}); // without Shift: the last one
+    EXPECT_FALSE(left->isMarkingMode());
+    EXPECT_FALSE(editor().rightView()->isMarkingMode());
+    expectMarks({{10, 10, 30, 30}, {40, 10, 60, 30}, {70, 10, 90, 30}});
+
+    fWindow.action("actKeepMarking")->trigger();
+    editor().addRightDifferenceButton()->click();
+    for (int x : {100, 130, 160})
+        drag(left, {x, 50}, {x + 20, 70});
+    EXPECT_TRUE(left->isMarkingMode());
+    EXPECT_EQ(left->markCount(), 6);
+    // Esc midway through a box drops the box and the marking mode.
+    mouse(left, QEvent::MouseButtonPress, {10, 100}, Qt::LeftButton);
+    mouse(left, QEvent::MouseMove, {30, 120}, Qt::LeftButton);
+    QTest::keyClick(editor().rightView(), Qt::Key_Escape);
+    mouse(left, QEvent::MouseButtonRelease, {30, 120}, Qt::NoButton);
+    EXPECT_FALSE(left->isMarkingMode());
+    EXPECT_FALSE(editor().addRightDifferenceButton()->isChecked());
+    EXPECT_EQ(left->markCount(), 6);
+    // Each mark is a step of its own.
+    fWindow.action("actUndo")->trigger();
+    EXPECT_EQ(left->markCount(), 5);
+}
+
+// With marks selected in a view, Del deletes them and the arrows move them, 1 pixel or 10
+// with Shift, each a step of the history; the pair list's Del still deletes the pair.
+TEST_F(MainWindow, KeysDeleteAndMoveTheSelectedMarks) {
+    addPair("Room");
+    setPictures();
+    drawBox(true, {10, 10}, {50, 40});
+    drawBox(true, {100, 100}, {140, 130});
+    drawBox(true, {200, 100}, {240, 130});
+    TPictureView* right = editor().rightView();
+    drag(right, {20, 20}, {20, 20});
+    drag(right, {110, 110}, {110, 110}, Qt::ControlModifier);
+    ASSERT_EQ(right->selectedMarks(), (std::vector<int>{0, 1}));
+    QApplication::setActiveWindow(&fWindow);
+    right->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int dx, dy;
+    } keys[] = {{Qt::Key_Right, {}, 1, 0},
+                {Qt::Key_Left, {}, -1, 0},
+                {Qt::Key_Down, Qt::ShiftModifier, 0, 10},
+                {Qt::Key_Up, {}, 0, -1},
+                {Qt::Key_Left, Qt::ShiftModifier, -10, 0}};
+    int dx = 0, dy = 0;
+    for (const auto& k : keys) {
+        QTest::keyClick(right, k.key, k.modifiers);
+        dx += k.dx;
+        dy += k.dy;
+    }
+    expectMarks({{10 + dx, 10 + dy, 50 + dx, 40 + dy},
+                 {100 + dx, 100 + dy, 140 + dx, 130 + dy},
+                 {200, 100, 240, 130}});
+    fWindow.action("actUndo")->trigger();
+    fWindow.action("actUndo")->trigger();
+    expectMarks({{10, 20, 50, 50}, {100, 110, 140, 140}, {200, 100, 240, 130}});
+
+    drag(right, {20, 30}, {20, 30}); // the views were filled again: select anew
+    QTest::keyClick(right, Qt::Key_Delete);
+    expectMarks({{100, 110, 140, 140}, {200, 100, 240, 130}});
+    EXPECT_EQ(editor().pairList()->count(), 1);
+    fWindow.action("actUndo")->trigger();
+    EXPECT_EQ(right->markCount(), 3);
+
+    fPrompter->buttons = {QMessageBox::Cancel};
+    editor().pairList()->setFocus();
+    QTest::keyClick(editor().pairList(), Qt::Key_Delete);
+    ASSERT_FALSE(fPrompter->asked().isEmpty());
+    EXPECT_TRUE(fPrompter->asked().last().contains("Room"));
+}
+
+// Marks darken the picture, or show as outlines it shows through; the choice is remembered.
+TEST_F(MainWindow, TheMarkStyleIsAViewChoice) {
+    addPair("Room");
+    setPictures();
+    drawBox(true, {20, 20}, {120, 100});
+    editor().leftView()->scene()->clearSelection();
+    fWindow.action("actZoom100")->trigger();
+    const auto shown = [&](QPoint pixel) {
+        const QImage screen = editor().leftView()->viewport()->grab().toImage();
+        return screen.pixelColor(editor().leftView()->mapFromScene(QPointF(pixel)));
+    };
+    // The picture is (200, 220, 240): darkening ANDs every channel with 128.
+    EXPECT_EQ(shown({70, 60}), QColor(128, 128, 128));
+    EXPECT_EQ(shown({150, 60}), QColor(200, 220, 240));
+
+    fWindow.action("actMarkOutline")->trigger();
+    const QColor inside = shown({70, 60});
+    EXPECT_GT(inside.red(), 200); // lighter than the picture, never darker
+    EXPECT_GE(inside.green(), 220);
+    const QColor edge = shown({20, 60});
+    EXPECT_GT(edge.red(), edge.green() + 100);
+    EXPECT_EQ(TEditorPreferences::Load().markStyle, MarkStyle::Outline);
+    TfrmMain another;
+    EXPECT_TRUE(another.action("actMarkOutline")->isChecked());
+    EXPECT_FALSE(another.action("actMarkDarken")->isChecked());
 }

@@ -5,7 +5,9 @@
 #include "lang/LangStrings.h"
 #include "util/Error.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace quarmel;
@@ -42,4 +44,43 @@ TEST(PictureView, ShowsOnlyPicturesThePublisherTakes) {
               LangText(Text::CannotOpenFile, folder.filePath("other.bmp"),
                        "it is not a PNG, JPEG or GIF picture"));
     EXPECT_EQ(view.fileName(), good);
+}
+
+// Ctrl+wheel zooms in steps, keeping the picture pixel under the cursor where it is; the
+// wheel alone scrolls.
+TEST(PictureView, CtrlWheelZoomsAtTheCursor) {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("big.png");
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(file));
+    TPictureView view;
+    view.resize(400, 300);
+    view.show();
+    view.loadPicture(file);
+    view.setScrollPosition({500, 400});
+    const auto wheel = [&view](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, view.viewport()->mapToGlobal(QPointF(at)), {}, {0, delta},
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    const struct {
+        QPoint at;
+        int delta;
+        double zoom;
+    } turns[] = {{{100, 80}, 120, 1.5},
+                 {{300, 50}, 120, 2},
+                 {{30, 200}, -120, 1.5},
+                 {{30, 200}, -120, 1},
+                 {{250, 250}, -120, 2.0 / 3}};
+    for (const auto& turn : turns) {
+        const QPoint pixel = view.picturePixel(turn.at);
+        wheel(turn.at, turn.delta, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(view.zoom(), turn.zoom);
+        EXPECT_LE((view.picturePixel(turn.at) - pixel).manhattanLength(), 2) << turn.zoom;
+    }
+    const QPoint scrolled = view.scrollPosition();
+    wheel({100, 100}, -120, {});
+    EXPECT_EQ(view.zoom(), 2.0 / 3);
+    EXPECT_GT(view.scrollPosition().y(), scrolled.y());
 }

@@ -11,8 +11,10 @@ namespace quarmel {
 namespace {
 
 const QColor MarkColour(128, 128, 128);
+const QColor OutlineColour(230, 30, 30);
+const QColor OutlineFill(255, 255, 255, 70);
+constexpr qreal OutlineWidth = 2;
 const QColor ProposalColour(255, 140, 0);
-constexpr qreal GripReach = TDifferenceMark::GripSize;
 
 std::int32_t pixel(qreal value) {
     return static_cast<std::int32_t>(std::floor(value));
@@ -34,6 +36,18 @@ void TDifferenceMark::setRect(const Rect& rect) {
     fRect = rect;
 }
 
+void TDifferenceMark::setStyle(MarkStyle style) {
+    fStyle = style;
+    update();
+}
+
+void TDifferenceMark::setScreenScale(qreal scale) {
+    if (scale <= 0 || scale == fScreenScale)
+        return;
+    prepareGeometryChange();
+    fScreenScale = scale;
+}
+
 void TDifferenceMark::setProposal(bool proposal) {
     fProposal = proposal;
     update();
@@ -44,7 +58,8 @@ QRectF TDifferenceMark::normalized() const {
 }
 
 QRectF TDifferenceMark::boundingRect() const {
-    return normalized().adjusted(-GripReach, -GripReach, GripReach, GripReach);
+    const qreal reach = gripReach();
+    return normalized().adjusted(-reach, -reach, reach, reach);
 }
 
 QPainterPath TDifferenceMark::shape() const {
@@ -53,31 +68,50 @@ QPainterPath TDifferenceMark::shape() const {
     return path;
 }
 
-void TDifferenceMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    const QRectF area = normalized();
-    painter->save();
+void TDifferenceMark::paintArea(QPainter& painter, const QRectF& area) const {
+    painter.save();
     if (fProposal) {
         QColor tint = ProposalColour;
         tint.setAlpha(60);
-        painter->fillRect(area, tint);
+        painter.fillRect(area, tint);
         QPen outline(ProposalColour, 2, Qt::DashLine);
         outline.setCosmetic(true); // as wide at every zoom
-        painter->setPen(outline);
-        painter->drawRect(area);
-    } else {
-        painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter->fillRect(area, MarkColour);
+        painter.setPen(outline);
+        painter.drawRect(area);
+        painter.restore();
+        return;
     }
-    painter->restore();
+    switch (fStyle) {
+    case MarkStyle::Darken:
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.fillRect(area, MarkColour);
+        break;
+    case MarkStyle::Outline: {
+        QPen pen(OutlineColour, OutlineWidth);
+        pen.setCosmetic(true);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(OutlineFill);
+        painter.drawRect(area);
+        break;
+    }
+    }
+    painter.restore();
+}
+
+void TDifferenceMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    const QRectF area = normalized();
+    paintArea(*painter, area);
     if (!isSelected())
         return;
     painter->setPen(QPen(Qt::black, 0));
     painter->setBrush(Qt::white);
-    const qreal half = GripSize / 2.0;
+    const qreal size = gripReach();
+    const qreal half = size / 2;
     for (qreal x : {area.left(), area.center().x(), area.right()}) {
         for (qreal y : {area.top(), area.center().y(), area.bottom()}) {
             if (x != area.center().x() || y != area.center().y())
-                painter->drawRect(QRectF(x - half, y - half, GripSize, GripSize));
+                painter->drawRect(QRectF(x - half, y - half, size, size));
         }
     }
 }
@@ -86,7 +120,9 @@ TDifferenceMark::Edges TDifferenceMark::gripAt(const QPointF& point) const {
     if (!isSelected())
         return {};
     const QRectF area = normalized();
-    const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= GripReach / 2 + 1; };
+    // Half a grip and a screen pixel either side of its centre.
+    const qreal reach = (GripSize / 2.0 + 1) / fScreenScale;
+    const auto near = [reach](qreal a, qreal b) { return std::abs(a - b) <= reach; };
     const bool onLeft = near(point.x(), area.left());
     const bool onRight = !onLeft && near(point.x(), area.right());
     const bool onTop = near(point.y(), area.top());

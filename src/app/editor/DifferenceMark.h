@@ -1,13 +1,14 @@
 #pragma once
 
+#include "editor/EditorPreferences.h"
 #include "model/DifferenceInfo.h"
 
 #include <QGraphicsObject>
 
 namespace quarmel {
 
-// One difference drawn over a picture: the area shows darkened (every colour channel ANDed
-// with 128), without an outline. A selected mark shows grips; it moves with the mouse and
+// One difference drawn over a picture, in picture pixels, shown in a mark style. A selected
+// mark shows grips of a constant size on screen at every zoom; it moves with the mouse and
 // resizes by its grips.
 class TDifferenceMark : public QGraphicsObject {
     Q_OBJECT
@@ -20,11 +21,16 @@ public:
     void setProposal(bool proposal);
     bool isProposal() const { return fProposal; }
     void setRect(const Rect& rect);
+    void setStyle(MarkStyle style);
+    // Screen pixels per picture pixel of the view showing the mark, which keeps the grips'
+    // size on screen.
+    void setScreenScale(qreal scale);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // The grips' size on screen, in pixels.
     static constexpr int GripSize = 7;
 
 signals:
@@ -48,8 +54,13 @@ private:
     };
     QRectF normalized() const;
     Edges gripAt(const QPointF& point) const;
+    // The grips' size in picture pixels.
+    qreal gripReach() const { return GripSize / fScreenScale; }
+    void paintArea(QPainter& painter, const QRectF& area) const;
 
     Rect fRect;
+    MarkStyle fStyle = MarkStyle::Darken;
+    qreal fScreenScale = 1;
     bool fProposal = false;
     Edges fDragEdges;
     QPointF fDragStart;

@@ -22,6 +22,8 @@ QString EditText(EditId kind) {
         return QStringLiteral("Delete differences");
     case EditId::MoveDifference:
         return QStringLiteral("Move difference");
+    case EditId::MoveDifferencesByKey:
+        return QStringLiteral("Move differences");
     case EditId::AddPairs:
         return QStringLiteral("Add pairs");
     case EditId::AcceptDifferences:

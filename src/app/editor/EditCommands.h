@@ -35,6 +35,7 @@ enum class EditId : int {
     AddDifference,
     DeleteDifferences,
     MoveDifference,
+    MoveDifferencesByKey,
     AddPairs,
     AcceptDifferences,
 };
@@ -133,6 +134,8 @@ using TAddDifferenceCommand = TRecordedChangeCommand<EditId::AddDifference>;
 using TDeleteDifferencesCommand = TRecordedChangeCommand<EditId::DeleteDifferences>;
 // One drag of a difference: moved, or resized by a grip.
 using TMoveDifferenceCommand = TRecordedChangeCommand<EditId::MoveDifference>;
+// The selected differences moved by an arrow key.
+using TMoveDifferencesByKeyCommand = TRecordedChangeCommand<EditId::MoveDifferencesByKey>;
 // Proposed differences the user accepted, added after the pair's differences.
 using TAcceptDifferencesCommand = TRecordedChangeCommand<EditId::AcceptDifferences>;
 

@@ -11,6 +11,7 @@
 #include "editor/PairEditor.h"
 #include "editor/ProjectCommands.h"
 #include "editor/RecentProjects.h"
+#include "editor/ViewControls.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
 #include "preview/PreviewWindow.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -61,6 +63,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     createToolBar();
     setCentralWidget(fEditor);
     statusBar()->setObjectName(QStringLiteral("stbMain"));
+    createZoomStatus();
     resize(1008, 758);
     connect(fEditor, &TPairEditor::stateChanged, this, &TfrmMain::updateCommands);
     connect(fProject, &TProjectCommands::nameChanged, this, &TfrmMain::updateTitle);
@@ -129,6 +132,9 @@ void TfrmMain::createMenus() {
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
           "actClearRightImage", "actDeleteRightDif", "-", "actFindDifferences",
           "actFindAllDifferences", "actAcceptProposals", "actRejectProposals"});
+    menu(QStringLiteral("View"),
+         {"actZoomIn", "actZoomOut", "actZoomFit", "actZoom100", "-", "actLinkViews", "-",
+          "actKeepMarking", "-", "actMarkDarken", "actMarkOutline"});
     menu(QStringLiteral("Build"), {"actPlay", "actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
@@ -167,6 +173,17 @@ void TfrmMain::createToolBar() {
         connect(button, &QAction::triggered, command, &QAction::trigger);
         connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
     }
+}
+
+void TfrmMain::createZoomStatus() {
+    auto* zoom = new QLabel(statusBar());
+    zoom->setObjectName(QStringLiteral("lblZoom"));
+    statusBar()->addPermanentWidget(zoom);
+    const auto show = [zoom](double factor) {
+        zoom->setText(LangText(Text::ZoomStatus, qRound(factor * 100)));
+    };
+    show(fEditor->viewControls().zoom());
+    connect(&fEditor->viewControls(), &TViewControls::zoomChanged, zoom, show);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

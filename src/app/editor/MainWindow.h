@@ -41,6 +41,7 @@ private:
     void createCommands();
     void createMenus();
     void createToolBar();
+    void createZoomStatus();
     void build();
     void play(int startRow);
     void saveSettingsReporting();

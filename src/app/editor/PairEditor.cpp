@@ -7,6 +7,7 @@
 #include "editor/PairDrops.h"
 #include "editor/PictureView.h"
 #include "editor/Proposals.h"
+#include "editor/ViewControls.h"
 #include "lang/LangStrings.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -115,6 +116,7 @@ TPairEditor::TPairEditor(QWidget* parent)
     auto* splitter = new QSplitter(this);
     splitter->addWidget(createPairList());
     splitter->addWidget(createWorkArea());
+    fViewControls = new TViewControls(*fLeft->view, *fRight->view, *this);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({225, 783});
     createHelpers();
@@ -259,11 +261,16 @@ QWidget* TPairEditor::createSide(Side& side) {
     side.view->setObjectName(side.left ? QStringLiteral("ievPreviewLeft")
                                        : QStringLiteral("ievPreviewRight"));
     connect(side.view, &TPictureView::markDrawn, this,
-            [this, &side](const Rect& rect) { markDrawn(side, rect); });
+            [this, &side](const Rect& rect, bool more) { markDrawn(side, rect, more); });
     connect(side.view, &TPictureView::markChangedByUser, this,
             [this, &side](int index, const Rect& rect) { markChanged(side, index, rect); });
     connect(side.view, &TPictureView::markDragFinished, this, &TPairEditor::markDragged);
     connect(side.view, &TPictureView::markSelectionChanged, this, &TPairEditor::updateCommands);
+    connect(side.view, &TPictureView::escapePressed, this, &TPairEditor::endMarking);
+    connect(side.view, &TPictureView::deleteMarksRequested, this,
+            [this, &side] { deleteDifferences(side); });
+    connect(side.view, &TPictureView::moveMarksRequested, this,
+            [this, &side](int dx, int dy) { moveMarks(side, dx, dy); });
     column->addWidget(side.view, 1);
     return half;
 }
@@ -383,6 +390,7 @@ void TPairEditor::selectionChanged() {
         return;
     FselectedItem = current;
     showSelectedPairReporting();
+    fViewControls->showFromStart();
     updateCommands();
 }
 
@@ -502,8 +510,9 @@ void TPairEditor::endMarking() {
     }
 }
 
-void TPairEditor::markDrawn(Side& side, const Rect& rect) {
-    endMarking();
+void TPairEditor::markDrawn(Side& side, const Rect& rect, bool more) {
+    if (!more && !fViewControls->keepMarking())
+        endMarking();
     otherSide(side).view->addDifferenceMark(rect);
     if (TDifferenceInfo* pair = selectedPair()) {
         const TDifferenceInfo before = *pair;
@@ -535,6 +544,26 @@ void TPairEditor::markChanged(Side& side, int index, const Rect& rect) {
         pair->setDifference(index, rect);
     emit pairsEdited();
     updateCommands();
+}
+
+void TPairEditor::moveMarks(Side& side, int dx, int dy) {
+    const std::vector<int> moving = side.view->selectedMarks();
+    TDifferenceInfo* pair = selectedPair();
+    if (moving.empty() || !pair)
+        return;
+    const TDifferenceInfo before = *pair;
+    for (int index : moving) {
+        Rect rect = pair->differences().at(static_cast<std::size_t>(index));
+        rect.Left += dx;
+        rect.Right += dx;
+        rect.Top += dy;
+        rect.Bottom += dy;
+        pair->setDifference(index, rect);
+        fLeft->view->setMarkRect(index, rect);
+        fRight->view->setMarkRect(index, rect);
+    }
+    fHistory.push(new TMoveDifferencesByKeyCommand(*this, selectedRow(), before, *pair));
+    emit pairsEdited();
 }
 
 void TPairEditor::markDragged(int index, const Rect& before) {

@@ -16,6 +16,7 @@ class QToolButton;
 namespace quarmel {
 
 class TPictureView;
+class TViewControls;
 class TProposals;
 
 // The pairs of the open project: the pair list on the left, the selected pair's two pictures
@@ -61,6 +62,8 @@ public:
     QToolButton* addRightDifferenceButton() const;
     // The links shown over the empty pair list.
     QWidget* startPanel() const { return pnlStart; }
+    // Zoom, linking and the other View commands over the two pictures.
+    TViewControls& viewControls() const { return *fViewControls; }
 
 signals:
     // The user or the edit history changed the pairs.
@@ -95,7 +98,9 @@ private:
     void clearImage(Side& side);
     void deleteDifferences(Side& side);
     void startMarking(bool marking);
-    void markDrawn(Side& side, const Rect& rect);
+    void markDrawn(Side& side, const Rect& rect, bool more);
+    // Moves the selected marks of the side, and their twins, by a key press.
+    void moveMarks(Side& side, int dx, int dy);
     void markChanged(Side& side, int index, const Rect& rect);
     // One drag of a mark is one step of the edit history.
     void markDragged(int index, const Rect& before);
@@ -112,6 +117,7 @@ private:
     QWidget* pnlStart = nullptr;
     std::unique_ptr<Side> fLeft;
     std::unique_ptr<Side> fRight;
+    TViewControls* fViewControls = nullptr;
     QListWidgetItem* FselectedItem = nullptr;
     QUndoStack fHistory;
     TProposals* fProposals = nullptr;

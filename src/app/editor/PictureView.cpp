@@ -1,10 +1,11 @@
 #include "editor/PictureView.h"
 
 #include "editor/DifferenceMark.h"
+#include "editor/PictureItem.h"
 #include "publish/PictureCodec.h"
 
-#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -12,27 +13,56 @@
 
 namespace quarmel {
 
+namespace {
+
+// How long the view rests before the picture is drawn smoothly.
+constexpr int RestMilliseconds = 150;
+constexpr double MinZoom = 0.02;
+constexpr double MaxZoom = 32;
+// Steps closer than this count as the same zoom.
+constexpr double ZoomTolerance = 1e-3;
+
+} // namespace
+
 TPictureView::TPictureView(QWidget* parent)
     : QGraphicsView(parent) {
     setScene(&fScene);
     setBackgroundBrush(Qt::white);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setDragMode(QGraphicsView::NoDrag);
-    fPicture = fScene.addPixmap({});
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setFocusPolicy(Qt::StrongFocus);
+    fPicture = new TPictureItem;
+    fScene.addItem(fPicture);
     fPicture->setZValue(-1);
+    fRest.setSingleShot(true);
+    fRest.setInterval(RestMilliseconds);
+    connect(&fRest, &QTimer::timeout, this, [this] { fPicture->setSmooth(true); });
     connect(&fScene, &QGraphicsScene::selectionChanged, this, &TPictureView::markSelectionChanged);
+}
+
+TPictureView::~TPictureView() {
+    // The scene, going first, moves the scroll bars: nobody is told of a view going away.
+    blockSignals(true);
+    horizontalScrollBar()->blockSignals(true);
+    verticalScrollBar()->blockSignals(true);
 }
 
 void TPictureView::loadPicture(const QString& fileName) {
     // The publisher's own decoder, with its limits: what shows here is what gets published.
-    const QImage image = ImageFromPicture(DecodePicture(fileName));
-    fPicture->setPixmap(QPixmap::fromImage(image));
+    fPicture->setImage(ImageFromPicture(DecodePicture(fileName)));
     fFileName = fileName;
     updateSceneRect();
+    moving();
+}
+
+QSize TPictureView::pictureSize() const {
+    return fPicture->image().size();
 }
 
 void TPictureView::clearPicture() {
-    fPicture->setPixmap({});
+    fPicture->setImage({});
     fFileName.clear();
     updateSceneRect();
 }
@@ -49,6 +79,8 @@ void TPictureView::clearAll() {
 
 void TPictureView::addDifferenceMark(const Rect& rect) {
     auto* mark = new TDifferenceMark(rect);
+    mark->setStyle(fMarkStyle);
+    mark->setScreenScale(fZoom);
     fScene.addItem(mark);
     fMarks.push_back(mark);
     connect(mark, &TDifferenceMark::rectChangedByUser, this,
@@ -56,6 +88,11 @@ void TPictureView::addDifferenceMark(const Rect& rect) {
     connect(mark, &TDifferenceMark::dragFinished, this,
             [this, mark](const Rect& before) { emit markDragFinished(indexOf(mark), before); });
     updateSceneRect();
+}
+
+void TPictureView::addOverlayMark(TDifferenceMark* mark) {
+    mark->setScreenScale(fZoom);
+    fScene.addItem(mark);
 }
 
 int TPictureView::indexOf(const TDifferenceMark* mark) const {
@@ -96,12 +133,150 @@ void TPictureView::selectMark(int index, bool selected) {
     fMarks.at(static_cast<std::size_t>(index))->setSelected(selected);
 }
 
+void TPictureView::setMarkStyle(MarkStyle style) {
+    fMarkStyle = style;
+    for (TDifferenceMark* mark : fMarks)
+        mark->setStyle(style);
+}
+
 void TPictureView::setMarkingMode(bool marking) {
     fMarking = marking;
+    endDrawing();
+    viewport()->setCursor(marking ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void TPictureView::endDrawing() {
     fDrawing = false;
     delete fRubberBox;
     fRubberBox = nullptr;
-    viewport()->setCursor(marking ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+// ---- Zoom ------------------------------------------------------------------------------
+
+const std::vector<double>& TPictureView::ZoomSteps() {
+    static const std::vector<double> steps = {0.05, 0.1, 0.125, 0.25, 1.0 / 3, 0.5, 2.0 / 3, 1,
+                                              1.5,  2,   3,     4,    6,       8,   12,      16};
+    return steps;
+}
+
+void TPictureView::setZoom(double zoom, std::optional<QPoint> anchor) {
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    if (std::abs(zoom - fZoom) < ZoomTolerance * ZoomTolerance)
+        return;
+    fFitting = false;
+    const QPoint at = anchor.value_or(viewport()->rect().center());
+    const QPointF held = mapToScene(at);
+    fZoom = zoom;
+    setTransform(QTransform::fromScale(zoom, zoom));
+    for (QGraphicsItem* item : fScene.items()) {
+        if (auto* mark = dynamic_cast<TDifferenceMark*>(item))
+            mark->setScreenScale(zoom);
+    }
+    // Scroll the held picture point back under the anchor.
+    setScrollPosition(scrollPosition() + mapFromScene(held) - at);
+    moving();
+    emit zoomChanged(fZoom);
+}
+
+void TPictureView::zoomIn(std::optional<QPoint> anchor) {
+    const std::vector<double>& steps = ZoomSteps();
+    const auto next = std::find_if(steps.begin(), steps.end(), [this](double step) {
+        return step > fZoom * (1 + ZoomTolerance);
+    });
+    if (next != steps.end())
+        setZoom(*next, anchor);
+}
+
+void TPictureView::zoomOut(std::optional<QPoint> anchor) {
+    const std::vector<double>& steps = ZoomSteps();
+    const auto next = std::find_if(steps.rbegin(), steps.rend(), [this](double step) {
+        return step < fZoom * (1 - ZoomTolerance);
+    });
+    if (next != steps.rend())
+        setZoom(*next, anchor);
+}
+
+double TPictureView::fitZoom() const {
+    const QSize picture = pictureSize();
+    if (picture.isEmpty())
+        return 1;
+    // The room with no scroll bars, which a whole picture does not need.
+    const QSize room = maximumViewportSize();
+    return std::min(double(room.width()) / picture.width(),
+                    double(room.height()) / picture.height());
+}
+
+double TPictureView::openingZoom() const {
+    return std::min(1.0, fitZoom());
+}
+
+void TPictureView::zoomToFit() {
+    setZoom(fitZoom(), QPoint(0, 0));
+    setScrollPosition({0, 0});
+    fFitting = true;
+}
+
+void TPictureView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (fFitting)
+        zoomToFit();
+}
+
+void TPictureView::scrollContentsBy(int dx, int dy) {
+    QGraphicsView::scrollContentsBy(dx, dy);
+    moving();
+}
+
+void TPictureView::moving() {
+    fPicture->setSmooth(false);
+    fRest.start();
+}
+
+void TPictureView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (event->angleDelta().y() > 0)
+        zoomIn(at);
+    else if (event->angleDelta().y() < 0)
+        zoomOut(at);
+    event->accept();
+}
+
+void TPictureView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        event->accept();
+        return;
+    }
+    if (selectedMarks().empty() || fMarks.empty()) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        emit deleteMarksRequested();
+        break;
+    case Qt::Key_Left:
+        emit moveMarksRequested(-step, 0);
+        break;
+    case Qt::Key_Right:
+        emit moveMarksRequested(step, 0);
+        break;
+    case Qt::Key_Up:
+        emit moveMarksRequested(0, -step);
+        break;
+    case Qt::Key_Down:
+        emit moveMarksRequested(0, step);
+        break;
+    default:
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 QPoint TPictureView::picturePixel(const QPoint& viewPoint) const {
@@ -158,9 +333,9 @@ void TPictureView::mouseReleaseEvent(QMouseEvent* event) {
     const Rect box = boxFromDrag(picturePixel(event->position().toPoint()));
     fLastBoxWidth = std::abs(box.Right - box.Left);
     fLastBoxHeight = std::abs(box.Bottom - box.Top);
-    setMarkingMode(false);
+    endDrawing();
     addDifferenceMark(box);
-    emit markDrawn(box);
+    emit markDrawn(box, event->modifiers() & Qt::ShiftModifier);
 }
 
 void TPictureView::updateSceneRect() {

@@ -146,7 +146,7 @@ void TProposals::show(QListWidgetItem* item) {
                     const auto at = std::find(marks.begin(), marks.end(), &self);
                     showMenu(static_cast<int>(at - marks.begin()), where);
                 });
-            fViews[static_cast<std::size_t>(side)]->scene()->addItem(mark);
+            fViews[static_cast<std::size_t>(side)]->addOverlayMark(mark);
             const int index = static_cast<int>(fShown[static_cast<std::size_t>(side)].size());
             connect(mark, &TDifferenceMark::rectChangedByUser, this,
                     [this, side, index](const Rect& rect) { adjusted(side, index, rect); });

@@ -234,6 +234,8 @@ enum class Text : int {
     DiscardButton = 353,
     // Status bar: the recovery copy could not be written (the reason).
     RecoveryCopyFailed = 354,
+    // Status bar: the zoom of the picture views (in per cent).
+    ZoomStatus = 390,
     // Editor, drop: files that are no PNG, JPEG or GIF pictures (their names).
     DropNotPictures = 400,
     // Editor, drop on the pair list: neither two pictures nor one folder.
