@@ -22,9 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUARMEL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Java tools need a Java 17 runtime, App Bundles need aapt, the window needs Qt's platform
-# plugins and the designer's music preview GStreamer's good plugins.
+# plugins, the designer's music preview GStreamer's good plugins and the game preview the web
+# engine's process.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "openjdk-17-jre-headless | java17-runtime-headless, aapt, \
-qt6-qpa-plugins, gstreamer1.0-plugins-good")
+qt6-qpa-plugins, gstreamer1.0-plugins-good, libqt6webenginecore6-bin")
 
 # What Debian asks of every package: its copyright and its change log.
 set(doc_dir ${CMAKE_BINARY_DIR}/package-doc)

@@ -9,6 +9,7 @@ shift || true
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-good
+  qt6-webengine-dev libqt6webenginecore6-bin # the game preview; the second is its web process
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libopencv-imgproc-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless

@@ -1,9 +1,11 @@
 #include "editor/Application.h"
 #include "editor/MainWindow.h"
 #include "lang/LangStrings.h"
+#include "preview/GameScheme.h"
 #include "settings/User.h"
 
 int main(int argc, char* argv[]) {
+    quarmel::RegisterGameScheme();
     quarmel::TQuarmelApplication app(argc, argv);
     quarmel::UserSettings().LoadConfigs();
     quarmel::LoadLanguageStrings(quarmel::LangStrings(), quarmel::LastLangEntry,
@@ -13,5 +15,6 @@ int main(int argc, char* argv[]) {
         return 0;
     quarmel::TfrmMain window;
     window.showMaximized();
+    window.offerRecovery();
     return app.exec();
 }

@@ -5,11 +5,15 @@
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SetAndroidSdkDialog.h"
+#include "editor/Application.h"
+#include "editor/Autosave.h"
 #include "editor/CommandTable.h"
 #include "editor/PairEditor.h"
 #include "editor/ProjectCommands.h"
+#include "editor/RecentProjects.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "preview/PreviewWindow.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -18,6 +22,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -33,6 +38,8 @@ const CommandText WindowCommands[] = {
     {"actBuild", "&Build", "Build as an android application", QKeySequence(Qt::CTRL | Qt::Key_B),
      "build"},
     {"actSetAndroidSDKPath", "Set android SDK path", "", {}},
+    {"actPlay", "&Play", "Play the game here", QKeySequence(Qt::Key_F5), "play"},
+    {"actPlayFromPair", "Play from this pair", "Play the game from this pair on", {}},
     {"actHelp", "Help", "Help", QKeySequence(Qt::Key_F1), "help"},
     {"actAbout", "About", "About", {}},
     {"actContact", "Contact us..", "Contact us..", {}},
@@ -43,7 +50,10 @@ const CommandText WindowCommands[] = {
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent)
     , fEditor(new TPairEditor(this))
-    , fProject(new TProjectCommands(*fEditor, this)) {
+    , fProject(new TProjectCommands(*fEditor, this))
+    , fAutosave(new TAutosave(*fProject, TAutosave::DefaultFolder(),
+                              TAutosave::PreferredDelay(EditorPreferencesFile()), this))
+    , fRecent(new TRecentProjects(EditorPreferencesFile(), this)) {
     setObjectName(QStringLiteral("frmMain"));
     FindJre();
     createCommands();
@@ -55,6 +65,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(fEditor, &TPairEditor::stateChanged, this, &TfrmMain::updateCommands);
     connect(fProject, &TProjectCommands::nameChanged, this, &TfrmMain::updateTitle);
     connect(fProject, &TProjectCommands::projectReset, statusBar(), &QStatusBar::clearMessage);
+    connect(fProject, &TProjectCommands::fileUsed, fRecent, &TRecentProjects::add);
+    connect(fAutosave, &TAutosave::failed, this, [this](const QString& message) {
+        statusBar()->showMessage(LangText(Text::RecoveryCopyFailed, message));
+    });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -71,10 +85,15 @@ void TfrmMain::createCommands() {
     // Exit is closing the window: the same unsaved-changes question, the settings saved.
     connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
     on("actBuild", [this] { build(); });
+    on("actPlay", [this] { play(-1); });
+    on("actPlayFromPair", [this] { play(fEditor->currentPairIndex()); });
+    fEditor->pairList()->addAction(action(QStringLiteral("actPlayFromPair")));
     on("actInterface", [this] {
         TfrmInterface dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
+        if (dialog.exec() == QDialog::Accepted) {
             saveSettingsReporting();
+            fAutosave->schedule();
+        }
     });
     on("actSetAndroidSDKPath", [this] {
         TfrmSetAndroidSDK dialog(this);
@@ -94,16 +113,23 @@ void TfrmMain::createMenus() {
             else
                 m->addAction(action(name));
         }
+        return m;
     };
-    menu(QStringLiteral("File"),
-         {"actNewProject", "actRenameProject", "-", "actLoadProject", "actSaveProject",
-          "actSaveProjectAs", "-", "actInterface", "-", "actExit"});
+    QMenu* file = menu(QStringLiteral("File"),
+                       {"actNewProject", "actRenameProject", "-", "actLoadProject",
+                        "actSaveProject", "actSaveProjectAs", "-", "actInterface", "-", "actExit"});
+    // Recent projects: right below Load project.
+    QMenu* recent = new QMenu(QStringLiteral("Recent projects"), this);
+    file->insertMenu(action(QStringLiteral("actSaveProject")), recent);
+    fRecent->attachMenu(*recent, [this](const QString& project) {
+        RunReporting(this, [this, &project] { fProject->openRecent(project); });
+    });
     menu(QStringLiteral("Edit"),
          {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
           "actClearRightImage", "actDeleteRightDif", "-", "actFindDifferences",
           "actFindAllDifferences", "actAcceptProposals", "actRejectProposals"});
-    menu(QStringLiteral("Build"), {"actBuild", "actSetAndroidSDKPath"});
+    menu(QStringLiteral("Build"), {"actPlay", "actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
 
@@ -120,6 +146,7 @@ void TfrmMain::createToolBar() {
                                                            {"actLoadProject", "Load"},
                                                            {"actSaveProject", "Save"},
                                                            {"-", nullptr},
+                                                           {"actPlay", nullptr},
                                                            {"actBuild", nullptr},
                                                            {"actHelp", nullptr}};
     for (const auto& [name, caption] : buttons) {
@@ -160,7 +187,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveSettingsReporting();
+    // Saved or given up by the user: either way nothing is left to recover.
+    fAutosave->discard();
     event->accept();
+}
+
+void TfrmMain::offerRecovery() {
+    OfferRecovery(*fAutosave, this);
 }
 
 void TfrmMain::saveSettingsReporting() {
@@ -173,17 +206,33 @@ void TfrmMain::updateTitle() {
 
 void TfrmMain::updateCommands() {
     action(QStringLiteral("actBuild"))->setEnabled(fEditor->pairCount() > 0);
+    action(QStringLiteral("actPlay"))->setEnabled(fEditor->pairCount() > 0);
+    action(QStringLiteral("actPlayFromPair"))->setEnabled(fEditor->currentPairIndex() >= 0);
 }
 
 void TfrmMain::build() {
     // The publisher works on a snapshot of the list; the pairs stay owned by the list, which
     // cannot change while the wizard is open.
     TfrmPublish wizard(this);
-    TFindDifferencePublish publisher(fEditor->collectPairs(), wizard.progressHandler());
+    TFindDifferencePublish publisher(fEditor->collectPairs(), UserSettings(),
+                                     wizard.progressHandler());
     wizard.setPublisher(&publisher);
     wizard.setAdAds(true);
     const auto retitle = qScopeGuard([this] { updateTitle(); });
     wizard.exec();
+}
+
+// The preview stays open beside the editor; playing again plays the project as it is now.
+void TfrmMain::play(int startRow) {
+    if (!fPreview) {
+        fPreview =
+            new TPreviewWindow([this] { return fEditor->collectPairs(); }, UserSettings(), this);
+        fPreview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    fPreview->play(startRow);
+    fPreview->show();
+    fPreview->raise();
+    fPreview->activateWindow();
 }
 
 } // namespace quarmel

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 
 namespace quarmel {
 
+class TAutosave;
 class TPairEditor;
+class TPreviewWindow;
 class TProjectCommands;
+class TRecentProjects;
 
 // The editor's main window: the menus, the toolbar and the window's own commands (the
 // designer, the build, help) around the pair editor, with the project commands.
@@ -19,9 +23,15 @@ public:
 
     TPairEditor& pairEditor() const { return *fEditor; }
     TProjectCommands& projectCommands() const { return *fProject; }
+    TAutosave& autosave() const { return *fAutosave; }
+    TRecentProjects& recentProjects() const { return *fRecent; }
     // A command of the window, the pair editor or the project, by its name, such as
     // "actSaveProject".
     QAction* action(const QString& name) const;
+    // The game preview, while it is open.
+    TPreviewWindow* preview() const { return fPreview; }
+    // Offers the recovery copies of editors that ended without closing.
+    void offerRecovery();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -32,12 +42,16 @@ private:
     void createMenus();
     void createToolBar();
     void build();
+    void play(int startRow);
     void saveSettingsReporting();
     void updateTitle();
     void updateCommands();
 
     TPairEditor* fEditor;
     TProjectCommands* fProject;
+    QPointer<TPreviewWindow> fPreview;
+    TAutosave* fAutosave;
+    TRecentProjects* fRecent;
     bool fShown = false;
 };
 

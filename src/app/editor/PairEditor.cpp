@@ -1,5 +1,6 @@
 #include "editor/PairEditor.h"
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
 #include "editor/CommandTable.h"
@@ -83,13 +84,6 @@ std::optional<Rect> changedDifference(const TDifferenceInfo& before, const TDiff
     if (first != was.end())
         return *first;
     return std::nullopt;
-}
-
-void makeWhite(QWidget& widget) {
-    widget.setAutoFillBackground(true);
-    QPalette white = widget.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    widget.setPalette(white);
 }
 
 } // namespace
@@ -208,7 +202,7 @@ QWidget* TPairEditor::createPairList() {
 
     pnlStart = new QWidget(tvList->viewport());
     pnlStart->setObjectName(QStringLiteral("pnlStart"));
-    makeWhite(*pnlStart);
+    MakeWhitePanel(*pnlStart);
     auto* links = new QVBoxLayout(pnlStart);
     const auto link = [this, links](const char* name, const char* text, auto handler) {
         auto* label =
@@ -230,7 +224,7 @@ QWidget* TPairEditor::createPairList() {
 QWidget* TPairEditor::createWorkArea() {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("pnlWork"));
-    makeWhite(*area);
+    MakeWhitePanel(*area);
     auto* halves = new QHBoxLayout(area);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(4);

@@ -223,6 +223,17 @@ enum class Text : int {
     PicturesWritten = 317,
     // Publish wizard, progress bar: the package is being signed and aligned.
     SigningAndAligning = 318,
+    // At start, after the editor ended without closing: a recovery copy is offered (the
+    // project's name, its file, when the copy was saved).
+    RecoveryQuestion = 350,
+    // The recovery question: in place of the file of a project never saved.
+    NeverSaved = 351,
+    // The recovery question: the button that opens the copy.
+    RestoreButton = 352,
+    // The recovery question: the button that removes the copy.
+    DiscardButton = 353,
+    // Status bar: the recovery copy could not be written (the reason).
+    RecoveryCopyFailed = 354,
     // Editor, drop: files that are no PNG, JPEG or GIF pictures (their names).
     DropNotPictures = 400,
     // Editor, drop on the pair list: neither two pictures nor one folder.
@@ -237,6 +248,25 @@ enum class Text : int {
     NoNewDifferences = 405,
     // Editor, Find differences in all pairs: the pairs that could not be compared (the reasons).
     FindFailed = 406,
+    // Game preview: the title of its window.
+    PreviewTitle = 410,
+    // Game preview: a screen shape to play on.
+    PreviewPhonePortrait = 411,
+    // Game preview: a screen shape to play on.
+    PreviewPhoneLandscape = 412,
+    // Game preview: a screen shape to play on.
+    PreviewTabletLandscape = 413,
+    // Game preview: the button that plays the project again as it is now.
+    PreviewReload = 414,
+    // Game preview: the switch that outlines the differences of the pair shown.
+    PreviewOutlines = 415,
+    // Game preview: the switch for the game's music and sounds.
+    PreviewSound = 416,
+    // Game preview: the pair the game shows (its number, the number of pairs, its name, its
+    // differences).
+    PreviewPairShown = 417,
+    // Game preview: the game's files cannot be written (the reason).
+    PreviewNotWritten = 418,
 };
 
 } // namespace quarmel

@@ -1,0 +1,101 @@
+#include "preview/GameScheme.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace quarmel {
+
+namespace {
+
+const QByteArray SchemeName = QByteArrayLiteral("quarmel-game");
+const QString Host = QStringLiteral("game.local");
+
+struct MimeType {
+    const char* suffix;
+    const char* type;
+};
+
+const MimeType MimeTypes[] = {
+    {"html", "text/html"}, {"js", "text/javascript"}, {"css", "text/css"},    {"xml", "text/xml"},
+    {"png", "image/png"},  {"jpg", "image/jpeg"},     {"jpeg", "image/jpeg"}, {"gif", "image/gif"},
+    {"ogg", "audio/ogg"},  {"wav", "audio/wav"},      {"mp3", "audio/mpeg"},
+};
+
+QByteArray mimeTypeOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const MimeType& mime : MimeTypes) {
+        if (suffix == QLatin1String(mime.suffix))
+            return mime.type;
+    }
+    return QByteArrayLiteral("application/octet-stream");
+}
+
+// A path inside assets/ or res/, with no way out of them.
+bool isGamePath(const QString& path) {
+    if (path != QDir::cleanPath(path) || path.contains(QLatin1String("..")))
+        return false;
+    return path.startsWith(QLatin1String("assets/")) || path.startsWith(QLatin1String("res/"));
+}
+
+} // namespace
+
+QUrl GameUrl(const QString& path) {
+    QUrl url;
+    url.setScheme(QString::fromLatin1(SchemeName));
+    url.setHost(Host);
+    url.setPath(u'/' + path);
+    return url;
+}
+
+void RegisterGameScheme() {
+    QWebEngineUrlScheme scheme(SchemeName);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Secure like the phone's https address, so that the page keeps its local storage and plays
+    // its sounds the same way.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+TGameSchemeHandler::TGameSchemeHandler(QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent) {}
+
+QString TGameSchemeHandler::fileFor(const QString& path) const {
+    if (!isGamePath(path))
+        return {};
+    for (const QString& folder : fFolders) {
+        const QString file = folder + path;
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return {};
+}
+
+void TGameSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    const QUrl url = job->requestUrl();
+    if (url.host() != Host) {
+        job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+        return;
+    }
+    const QString file = fileFor(url.path().mid(1));
+    if (file.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    // Read at once: the game's files are small, and the job owns its copy.
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    auto* reply = new QBuffer(job);
+    reply->setData(source.readAll());
+    reply->open(QIODevice::ReadOnly);
+    job->reply(mimeTypeOf(file), reply);
+}
+
+} // namespace quarmel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace quarmel {
+
+class TUser;
+
+// The game the preview plays: the content publishing puts into the package (images.xml,
+// language.xml, the pair pictures, the interface pictures and sounds the user chose), written
+// by the publisher's own content writer into a private temporary folder, over the template
+// game, which supplies the rest. The folder goes when this does.
+class TPreviewContent {
+public:
+    // Writes the content of pairs with the game's look; an Error names what failed.
+    TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user);
+
+    // Where the game's files are looked for, first first: the content, then the template.
+    QStringList folders() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> fFolder;
+};
+
+} // namespace quarmel

@@ -1,0 +1,262 @@
+#include "preview/PreviewWindow.h"
+
+#include "dialogs/ErrorGuard.h"
+#include "lang/LangStrings.h"
+#include "preview/GameScheme.h"
+#include "preview/HostBridge.h"
+#include "preview/PreviewContent.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cmath>
+
+namespace quarmel {
+
+namespace {
+
+struct Shape {
+    Text name;
+    QSize size;
+};
+
+// The shapes the page lays out for, in the page's pixels.
+const Shape Shapes[] = {
+    {Text::PreviewPhonePortrait, {360, 740}},
+    {Text::PreviewPhoneLandscape, {740, 360}},
+    {Text::PreviewTabletLandscape, {1280, 800}},
+};
+
+// The web engine's smallest zoom.
+constexpr double SmallestScale = 0.25;
+
+QString resourceText(const QString& name) {
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript pageScript(const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+QString jsBool(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , fPairs(std::move(pairs))
+    , fUser(user)
+    // Its own profile, kept in memory: the game's progress starts afresh with every window
+    // and nothing of it is left on the disk.
+    , fProfile(new QWebEngineProfile(this))
+    , fScheme(new TGameSchemeHandler(this))
+    , fBridge(new THostBridge(
+          [this](const QString& name) {
+              return fScheme->fileFor(QStringLiteral("assets/") + name);
+          },
+          this))
+    , fView(new QWebEngineView(this)) {
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(LangText(Text::PreviewTitle));
+    fProfile->installUrlSchemeHandler(GameUrl({}).scheme().toLatin1(), fScheme);
+    auto* page = new QWebEnginePage(fProfile, fView);
+    // The phone's shell lets the page play sounds without a touch first.
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("host"), fBridge);
+    page->setWebChannel(channel);
+    fView->setPage(page);
+    fView->setObjectName(QStringLiteral("webGame"));
+    fView->setContextMenuPolicy(Qt::NoContextMenu);
+
+    fStage = new QWidget(this);
+    fStage->setObjectName(QStringLiteral("pnlStage"));
+    fStage->setAutoFillBackground(true);
+    QPalette dark = fStage->palette();
+    dark.setColor(QPalette::Window, QColor(48, 48, 48));
+    fStage->setPalette(dark);
+    // The game sits in the middle of the stage, placed by fitShape: a layout would make the
+    // window as large as the game.
+    fView->setParent(fStage);
+    fStage->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createBar());
+    layout->addWidget(fStage, 1);
+
+    connect(fBridge, &THostBridge::shown, this, &TPreviewWindow::showPair);
+    // Leaving the game closes it, as on the phone.
+    connect(fBridge, &THostBridge::exitRequested, this, &QWidget::close);
+    connect(fBridge, &THostBridge::linkRequested, this,
+            [](const QUrl& url) { QDesktopServices::openUrl(url); });
+
+    const QSize screen = this->screen()->availableGeometry().size();
+    resize(std::min(screen.width(), Shapes[0].size.width() + 200),
+           std::min(screen.height(), Shapes[0].size.height() + 80));
+    setShape(0);
+}
+
+TPreviewWindow::~TPreviewWindow() {
+    // The page goes before the profile it uses.
+    delete fView;
+}
+
+QWidget* TPreviewWindow::createBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    cbShape = new QComboBox(bar);
+    cbShape->setObjectName(QStringLiteral("cbShape"));
+    for (const Shape& shape : Shapes)
+        cbShape->addItem(LangText(shape.name));
+    connect(cbShape, &QComboBox::currentIndexChanged, this, &TPreviewWindow::setShape);
+    btnReload = new QPushButton(LangText(Text::PreviewReload), bar);
+    btnReload->setObjectName(QStringLiteral("btnReload"));
+    btnReload->setToolTip(QKeySequence(Qt::Key_F5).toString(QKeySequence::NativeText));
+    connect(btnReload, &QPushButton::clicked, this, [this] { reload(); });
+    auto* reloadKey = new QAction(this);
+    reloadKey->setShortcut(Qt::Key_F5);
+    connect(reloadKey, &QAction::triggered, btnReload, &QPushButton::click);
+    addAction(reloadKey);
+    chkOutlines = new QCheckBox(LangText(Text::PreviewOutlines), bar);
+    chkOutlines->setObjectName(QStringLiteral("chkOutlines"));
+    connect(chkOutlines, &QCheckBox::toggled, this, &TPreviewWindow::setOutlines);
+    chkSound = new QCheckBox(LangText(Text::PreviewSound), bar);
+    chkSound->setObjectName(QStringLiteral("chkSound"));
+    chkSound->setChecked(true);
+    connect(chkSound, &QCheckBox::toggled, this, [this](bool on) { fBridge->setMuted(!on); });
+    lblPair = new QLabel(bar);
+    lblPair->setObjectName(QStringLiteral("lblPair"));
+    // A long pair name is cut rather than widening the window.
+    lblPair->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(cbShape);
+    row->addWidget(btnReload);
+    row->addWidget(chkOutlines);
+    row->addWidget(chkSound);
+    row->addWidget(lblPair, 1);
+    return bar;
+}
+
+bool TPreviewWindow::play(int startRow) {
+    const TDifferenceInfoPool all = fPairs();
+    const int count = static_cast<int>(all.list().size());
+    const int first = startRow < 0 || count == 0 ? -1 : std::min(startRow, count - 1);
+    TDifferenceInfoPool played;
+    for (int row = std::max(first, 0); row < count; ++row)
+        played.put(all.list()[row]);
+    std::unique_ptr<TPreviewContent> content;
+    if (!RunReporting(this, [&] { content = std::make_unique<TPreviewContent>(played, fUser); }))
+        return false;
+    fContent = std::move(content);
+    fStartRow = first;
+    fCaptions.clear();
+    for (const TDifferenceInfo* pair : all.list())
+        fCaptions.push_back(pair->caption);
+    fScheme->setFolders(fContent->folders());
+    showPair(-1, {});
+    installScripts();
+    fView->setUrl(GameUrl(QStringLiteral("assets/index.html")));
+    return true;
+}
+
+bool TPreviewWindow::reload() {
+    return play(fStartRow);
+}
+
+// The channel's client first, then the preview's script with its options, both before the
+// page's own script runs.
+void TPreviewWindow::installScripts() {
+    QWebEngineScriptCollection& scripts = fView->page()->scripts();
+    scripts.clear();
+    scripts.insert(pageScript(QStringLiteral("channel"),
+                              resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
+    const QString options = QStringLiteral("window.quarmelPreviewOptions = {start: %1, outlines: "
+                                           "%2};\n")
+                                .arg(jsBool(fStartRow >= 0), jsBool(chkOutlines->isChecked()));
+    scripts.insert(pageScript(QStringLiteral("preview"),
+                              options + resourceText(QStringLiteral(":/preview/preview.js"))));
+}
+
+QList<QSize> TPreviewWindow::shapes() {
+    QList<QSize> sizes;
+    for (const Shape& shape : Shapes)
+        sizes.append(shape.size);
+    return sizes;
+}
+
+void TPreviewWindow::setShape(int shape) {
+    if (cbShape->currentIndex() != shape)
+        cbShape->setCurrentIndex(shape);
+    fitShape();
+}
+
+double TPreviewWindow::scale() const {
+    return fView->zoomFactor();
+}
+
+// The shape at its size when the stage has room for it, else scaled down to fit.
+void TPreviewWindow::fitShape() {
+    const QSize shape = Shapes[std::max(0, cbShape->currentIndex())].size;
+    const QSize room = fStage->size();
+    const double fit = std::min(
+        {1.0, double(room.width()) / shape.width(), double(room.height()) / shape.height()});
+    const double scale = std::max(SmallestScale, fit);
+    const QSize shown(static_cast<int>(std::lround(shape.width() * scale)),
+                      static_cast<int>(std::lround(shape.height() * scale)));
+    fView->setGeometry(QRect(
+        QPoint((room.width() - shown.width()) / 2, (room.height() - shown.height()) / 2), shown));
+    fView->setZoomFactor(scale);
+}
+
+bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fStage && event->type() == QEvent::Resize)
+        fitShape();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPreviewWindow::showPair(int pair, const QList<QRect>& differences) {
+    const int row = pair < 0 ? -1 : std::max(fStartRow, 0) + pair;
+    fShownRow = row >= 0 && row < static_cast<int>(fCaptions.size()) ? row : -1;
+    lblPair->setText(fShownRow < 0
+                         ? QString()
+                         : LangText(Text::PreviewPairShown, fShownRow + 1,
+                                    static_cast<int>(fCaptions.size()), fCaptions[fShownRow],
+                                    static_cast<int>(differences.size())));
+    emit pairShown(fShownRow, fShownRow < 0 ? QList<QRect>() : differences);
+}
+
+void TPreviewWindow::setOutlines(bool on) {
+    installScripts();
+    fView->page()->runJavaScript(
+        QStringLiteral("window.quarmelPreview && quarmelPreview.setOutlines(%1);").arg(jsBool(on)));
+}
+
+} // namespace quarmel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace quarmel {
+
+class TGameSchemeHandler;
+class THostBridge;
+class TPreviewContent;
+class TUser;
+
+// The game played in a window of the editor, as the phone plays it, from the project as it is
+// in the editor, unsaved changes included. Stays open while editing; Reload picks up the
+// changes. The screen shape is chosen above the game, which shows at its size or scaled to fit.
+class TPreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    // pairs gives the editor's pairs in list order whenever the game is written anew; user is
+    // the game's look.
+    TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
+                   QWidget* parent = nullptr);
+    ~TPreviewWindow() override;
+
+    // Plays the project anew: from the welcome screen, or, given a row of the pair list, at
+    // once from that pair on. Returns false when the game could not be written (the user was
+    // told; the game shown before stays).
+    bool play(int startRow = -1);
+    // Plays the project again as it is now, from where the last play started.
+    bool reload();
+
+    // The screen shapes offered: their size in the page's pixels.
+    static QList<QSize> shapes();
+    void setShape(int shape);
+    // The page's scale on screen: 1 at its size, less when scaled to fit.
+    double scale() const;
+
+    // The row of the pair the game shows, -1 when it shows none.
+    int shownRow() const { return fShownRow; }
+    QWebEngineView* view() const { return fView; }
+    THostBridge& host() const { return *fBridge; }
+
+signals:
+    // The game shows the pair of this row of the pair list, with these differences; row -1
+    // when it shows no pair.
+    void pairShown(int row, const QList<QRect>& differences);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* createBar();
+    void installScripts();
+    void fitShape();
+    void showPair(int pair, const QList<QRect>& differences);
+    void setOutlines(bool on);
+
+    std::function<TDifferenceInfoPool()> fPairs;
+    const TUser& fUser;
+    std::unique_ptr<TPreviewContent> fContent;
+    QWebEngineProfile* fProfile;
+    TGameSchemeHandler* fScheme;
+    THostBridge* fBridge;
+    QWebEngineView* fView;
+    QWidget* fStage = nullptr;
+    QComboBox* cbShape = nullptr;
+    QPushButton* btnReload = nullptr;
+    QCheckBox* chkOutlines = nullptr;
+    QCheckBox* chkSound = nullptr;
+    QLabel* lblPair = nullptr;
+    int fStartRow = -1;
+    int fShownRow = -1;
+    std::vector<QString> fCaptions; // of the pairs played, in list order
+};
+
+} // namespace quarmel

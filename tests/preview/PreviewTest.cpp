@@ -1,0 +1,312 @@
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "editor/MainWindow.h"
+#include "editor/PairEditor.h"
+#include "editor/PictureView.h"
+#include "preview/GameScheme.h"
+#include "preview/HostBridge.h"
+#include "preview/PreviewWindow.h"
+#include "settings/User.h"
+#include "util/AppUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace quarmel;
+using quarmel::test::TPrompterScope;
+
+namespace {
+
+// The web engine starts its own processes: generous, as the machine may be busy.
+constexpr int Patience = 60000;
+
+QRect gameRect(const Rect& r) {
+    return QRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::abs(r.Right - r.Left),
+                 std::abs(r.Bottom - r.Top));
+}
+
+QList<QRect> gameRects(const TDifferenceInfo& pair) {
+    QList<QRect> rects;
+    for (const Rect& r : pair.differences())
+        rects.append(gameRect(r));
+    return rects;
+}
+
+// The value of a script run in the page, once it has one.
+QVariant evaluate(QWebEngineView* view, const QString& script) {
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, Patience) ? result : QVariant();
+}
+
+bool pageSays(QWebEngineView* view, const QString& script, const QVariant& expected) {
+    return QTest::qWaitFor([&] { return evaluate(view, script) == expected; }, Patience);
+}
+
+// Records the links the page opens, whatever their scheme, instead of opening them.
+class TLinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit TLinkCatcher(const QStringList& schemes)
+        : fSchemes(schemes) {
+        for (const QString& scheme : fSchemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~TLinkCatcher() override {
+        for (const QString& scheme : fSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+private:
+    QStringList fSchemes;
+};
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+QT_END_NAMESPACE
+
+// The editor with the demo project open, as a user plays it from there.
+class Preview : public quarmel::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        UserSettings() = TUser(path("UserConfig"));
+        fWindow.resize(1000, 700);
+        fWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fWindow));
+        emit fWindow.findChild<QLabel*>("lnkOpenDemo")->linkActivated("#");
+        ASSERT_EQ(editor().pairCount(), 3);
+    }
+
+    TPairEditor& editor() { return fWindow.pairEditor(); }
+
+    // Plays from a pair as the user does, from the pair list's menu, and waits until the game
+    // shows it; gives the differences the game reported.
+    QList<QRect> playFrom(int row) {
+        editor().pairList()->setCurrentRow(row);
+        fWindow.action("actPlayFromPair")->trigger();
+        return waitForPair(row);
+    }
+    QList<QRect> waitForPair(int row) {
+        TPreviewWindow* preview = fWindow.preview();
+        if (!preview)
+            return {};
+        QSignalSpy shown(preview, &TPreviewWindow::pairShown);
+        QList<QRect> differences;
+        const bool shownInTime = QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant>& signal : shown) {
+                    if (signal[0].toInt() == row)
+                        differences = signal[1].value<QList<QRect>>();
+                }
+                return preview->shownRow() == row && !differences.isEmpty();
+            },
+            Patience);
+        return shownInTime ? differences : QList<QRect>();
+    }
+
+    TPrompterScope fPrompter;
+    TfrmMain fWindow;
+};
+
+TEST_F(Preview, PlaysFromTheChosenPairWithItsDifferences) {
+    EXPECT_TRUE(editor().pairList()->actions().contains(fWindow.action("actPlayFromPair")));
+    const QList<QRect> shown = playFrom(1);
+    EXPECT_EQ(shown, gameRects(*editor().selectedPair()));
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->findChild<QLabel*>("lblPair")->text(), "Pair 2 of 3: Garden, 7 differences");
+    // The editor stays usable beside it.
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The debug aid outlines every difference on both pictures, and only while it is on.
+    const QString outlines = "document.querySelectorAll('.preview-outline').length";
+    auto* toggle = preview->findChild<QCheckBox*>("chkOutlines");
+    toggle->click();
+    EXPECT_TRUE(pageSays(preview->view(), outlines, 14));
+    toggle->click();
+    EXPECT_TRUE(pageSays(preview->view(), outlines, 0));
+
+    // Play from the start is the welcome screen, showing no pair, the welcome music playing.
+    fWindow.action("actPlay")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->host().music() == "bg.ogg"; }, Patience))
+        << preview->host().music().toStdString();
+    EXPECT_EQ(preview->shownRow(), -1);
+    EXPECT_EQ(fWindow.preview(), preview);
+
+    // With QUARMEL_PREVIEW_SHOT=FILE set, the guide's picture of the preview is written there:
+    // the second pair on a phone held sideways, its differences outlined.
+    if (const QString shot = qEnvironmentVariable("QUARMEL_PREVIEW_SHOT"); !shot.isEmpty()) {
+        toggle->click();
+        EXPECT_EQ(playFrom(1).size(), 7);
+        EXPECT_TRUE(pageSays(preview->view(), outlines, 14));
+        preview->setShape(1);
+        preview->resize(760, 420);
+        QTest::qWait(2000);
+        EXPECT_TRUE(preview->grab().save(shot));
+    }
+}
+
+// Each shape lays the page out at its size when there is room, scaled down to fit when not.
+TEST_F(Preview, ShowsTheChosenScreenShape) {
+    playFrom(0);
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    auto* shapes = preview->findChild<QComboBox*>("cbShape");
+    ASSERT_EQ(shapes->count(), TPreviewWindow::shapes().size());
+    const QString pageSize = "innerWidth + 'x' + innerHeight";
+    const QString arrangement = "document.getElementById('pictures').classList.contains('row')";
+    auto* stage = preview->findChild<QWidget*>("pnlStage");
+    for (const QSize room : {QSize(1500, 1000), QSize(640, 450)}) {
+        preview->resize(room);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->size() == room; }, Patience))
+            << preview->width() << 'x' << preview->height();
+        QApplication::processEvents();
+        for (int shape = 0; shape < shapes->count(); ++shape) {
+            SCOPED_TRACE(QStringLiteral("shape %1 in %2x%3")
+                             .arg(shape)
+                             .arg(room.width())
+                             .arg(room.height())
+                             .toStdString());
+            shapes->setCurrentIndex(shape);
+            const QSize size = TPreviewWindow::shapes()[shape];
+            const bool fits = stage->width() >= size.width() && stage->height() >= size.height();
+            EXPECT_EQ(preview->scale() == 1.0, fits);
+            EXPECT_LE(preview->view()->width(), stage->width());
+            EXPECT_LE(preview->view()->height(), stage->height());
+            EXPECT_NEAR(preview->view()->width() / preview->scale(), size.width(), 2);
+            EXPECT_NEAR(preview->view()->height() / preview->scale(), size.height(), 2);
+            if (fits) {
+                EXPECT_TRUE(pageSays(preview->view(), pageSize,
+                                     QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            }
+            // Side by side when wide, one above the other when tall.
+            EXPECT_TRUE(pageSays(preview->view(), arrangement, size.width() > size.height()));
+        }
+    }
+    // The game plays again in the shape chosen.
+    preview->reload();
+    EXPECT_TRUE(pageSays(preview->view(), "document.body.getAttribute('data-ready')", "true"));
+}
+
+// Reload plays the project as it is in the editor, unsaved changes included; a game that
+// cannot be written is reported and the one shown stays.
+TEST_F(Preview, ReloadPicksUpTheEditorsChanges) {
+    ASSERT_EQ(playFrom(0).size(), 6);
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+
+    editor().addLeftDifferenceButton()->click();
+    TPictureView* view = editor().leftView();
+    const auto mouse = [view](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const QPointF point = view->viewportTransform().map(QPointF(at));
+        QMouseEvent event(type, point, view->viewport()->mapToGlobal(point), Qt::LeftButton,
+                          buttons, {});
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, {500, 300}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {540, 330}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {580, 350}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {580, 350}, Qt::NoButton);
+    ASSERT_EQ(editor().selectedPair()->differenceCount(), 7);
+
+    preview->findChild<QPushButton*>("btnReload")->click();
+    const QList<QRect> differences = waitForPair(0);
+    ASSERT_EQ(differences.size(), 7);
+    EXPECT_EQ(differences.last(), QRect(500, 300, 80, 50));
+
+    // The pair's left picture goes from the disk: Reload says why it cannot play, the game
+    // shown stays.
+    const QString copy = path("room.jpg");
+    ASSERT_TRUE(QFile::copy(editor().selectedPair()->image1, copy));
+    fPrompter->files = {copy};
+    fWindow.action("actSetLeftImage")->trigger();
+    ASSERT_EQ(editor().selectedPair()->image1, copy);
+    QFile::remove(copy);
+    EXPECT_FALSE(preview->reload());
+    ASSERT_EQ(fPrompter->messages.size(), 1u);
+    EXPECT_TRUE(fPrompter->messages[0].text.contains(copy))
+        << fPrompter->messages[0].text.toStdString();
+    EXPECT_EQ(preview->shownRow(), 0);
+    EXPECT_TRUE(
+        pageSays(preview->view(), "document.querySelectorAll('#pictures img').length > 0", true));
+}
+
+// The page's host calls reach the preview: a link opens only when it is a web address, and
+// leaving the game closes the preview.
+TEST_F(Preview, AnswersThePagesHostCalls) {
+    playFrom(2);
+    QPointer<TPreviewWindow> preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return preview->host().music() == "back2new.ogg"; }, Patience));
+    TLinkCatcher links({"http", "https", "file", "javascript", "intent"});
+    const QStringList tried = {"https://example.com/ad?id=1",
+                               "file:///etc/passwd",
+                               "javascript:alert(1)",
+                               "intent://x#Intent;end",
+                               "http://",
+                               "not a link"};
+    for (const QString& link : tried)
+        evaluate(preview->view(), QStringLiteral("QuarmelHost.openUrl('%1')").arg(link));
+    evaluate(preview->view(), "QuarmelHost.exit()");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }, Patience));
+    EXPECT_EQ(links.opened, QList<QUrl>{QUrl("https://example.com/ad?id=1")});
+    EXPECT_EQ(fWindow.preview(), nullptr);
+}
+
+// The game's files come from the content first, then the template, and nothing outside
+// assets/ and res/ is served.
+TEST(GameScheme, ServesOnlyTheGamesFiles) {
+    QTemporaryDir content;
+    const QString folder = content.path() + '/';
+    QDir().mkpath(folder + "assets");
+    QFile images(folder + "assets/images.xml");
+    ASSERT_TRUE(images.open(QIODevice::WriteOnly));
+    images.close();
+    const QString game = ProgramFolder() + "Resources/ReraZerorazodoDuRaz/";
+    TGameSchemeHandler handler;
+    handler.setFolders({folder, game});
+    const std::pair<const char*, QString> cases[] = {
+        {"assets/images.xml", folder + "assets/images.xml"},
+        {"assets/index.html", game + "assets/index.html"},
+        {"res/drawable-mdpi/circle.png", game + "res/drawable-mdpi/circle.png"},
+        {"assets/missing.png", ""},
+        {"AndroidManifest.xml", ""},
+        {"assets/../AndroidManifest.xml", ""},
+        {"res/drawable-mdpi/../../classes_reg.dex", ""},
+        {"assets//index.html", ""},
+        {"/etc/passwd", ""},
+        {"assets", ""},
+    };
+    for (const auto& [path, file] : cases)
+        EXPECT_EQ(handler.fileFor(path), file) << path;
+}
+
+#include "PreviewTest.moc"
