@@ -74,11 +74,12 @@ bool TPairDrops::eventFilter(QObject* watched, QEvent* event) {
     drop->accept();
     if (type != QEvent::Drop)
         return true;
-    auto* parent = viewportOf(fList)->window();
-    if (onList)
-        RunReporting(parent, [&] { dropOnList(paths); });
-    else
-        RunReporting(parent, [&] { dropOnView(watched == viewportOf(fLeft), paths); });
+    RunReporting(fList.window(), [&] {
+        if (onList)
+            dropOnList(paths);
+        else
+            dropOnView(watched == viewportOf(fLeft), paths);
+    });
     return true;
 }
 
