@@ -15,5 +15,6 @@ int main(int argc, char* argv[]) {
         return 0;
     quarmel::TfrmMain window;
     window.showMaximized();
+    window.offerRecovery();
     return app.exec();
 }

@@ -45,6 +45,23 @@ void requireReadableSettings(const QString& path) {
     }
 }
 
+// The game's look: the settings file named, or the user's own.
+TUser readSettings(const QString& named) {
+    if (named.isEmpty()) {
+        TUser user(UserSettingsPath());
+        user.LoadConfigs();
+        return user;
+    }
+    // A settings file is named by its path without the ".xml" it always ends in.
+    const QString xml = QStringLiteral(".xml");
+    if (!QFileInfo::exists(named) || !named.endsWith(xml))
+        throw Error(QStringLiteral("There is no settings file %1 (a .xml file).").arg(named));
+    requireReadableSettings(named);
+    TUser user(named.chopped(xml.size()));
+    user.LoadConfigs();
+    return user;
+}
+
 void createKeyStore(const PublishRequest& request, const QString& path) {
     TKeyTool tool;
     tool.SetKeyPath(path);
@@ -207,17 +224,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
 }
 
 QString RunPublishRequest(const PublishRequest& request) {
-    TUser& user = UserSettings();
-    if (!request.settingsFile.isEmpty()) {
-        // A settings file is named by its path without the ".xml" it always ends in.
-        const QString xml = QStringLiteral(".xml");
-        if (!QFileInfo::exists(request.settingsFile) || !request.settingsFile.endsWith(xml))
-            throw Error(QStringLiteral("There is no settings file %1 (a .xml file).")
-                            .arg(request.settingsFile));
-        requireReadableSettings(request.settingsFile);
-        user = TUser(request.settingsFile.chopped(xml.size()));
-    }
-    user.LoadConfigs();
+    TUser user = readSettings(request.settingsFile);
     const ProjectData project = ReadProjectFile(request.project);
     project.settings.ApplyTo(user);
     TDifferenceInfoPool pool;
@@ -260,7 +267,7 @@ QString RunPublishRequest(const PublishRequest& request) {
     info.keepWorkFolder = request.keepWorkFolder;
     printEstimate(pool, info.compactPictures);
 
-    TFindDifferencePublish publisher(pool, PrintLine);
+    TFindDifferencePublish publisher(pool, user, PrintLine);
     publisher.publishInfo() = info;
     publisher.setProgressHandler(printProgress);
     const bool ads = user.applicationType == 1;

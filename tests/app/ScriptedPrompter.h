@@ -23,6 +23,12 @@ public:
         messages.push_back({icon, text});
         return take(buttons, messageAnswer);
     }
+    QMessageBox::StandardButton choice(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                       const Captions& captions) override {
+        for (const auto& [button, caption] : captions)
+            choiceCaptions << caption;
+        return message(parent, icon, text, {});
+    }
     QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override {
         fileStarts.append(folder);
         return take(files, QString());
@@ -54,6 +60,7 @@ public:
     std::deque<QMessageBox::StandardButton> buttons;
     QMessageBox::StandardButton messageAnswer = QMessageBox::Ok;
     std::vector<Message> messages;
+    QStringList choiceCaptions;        // the captions of the buttons of each choice
     std::deque<QString> files;         // files chosen in open and save dialogs, in turn
     QStringList fileStarts;            // the folder or path each file dialog opened on
     std::deque<QString> folderAnswers; // folders the user picks in turn

@@ -110,7 +110,7 @@ protected:
     // of its own; onLine runs on the wizard's, after the wizard has shown the line.
     struct Run {
         explicit Run(const TDifferenceInfoPool& pool, std::function<void(TfrmPublish&)> onLine = {})
-            : publisher(pool, [this, onLine](const QString& line) {
+            : publisher(pool, UserSettings(), [this, onLine](const QString& line) {
                 wizard.progressHandler()(line);
                 if (onLine)
                     QMetaObject::invokeMethod(
@@ -405,7 +405,7 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     fPool.put(&second);
     {
         TfrmPublish wizard;
-        TFindDifferencePublish publisher(fPool);
+        TFindDifferencePublish publisher(fPool, UserSettings());
         wizard.setPublisher(&publisher);
         EXPECT_EQ(wizard.exec(), QDialog::Rejected);
         EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::NoRightPicture, 2, "Pond")});
@@ -415,7 +415,7 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     fPrompter->messages.clear();
     fPrompter->messageAnswer = QMessageBox::No;
     TfrmPublish wizard;
-    TFindDifferencePublish publisher(fPool);
+    TFindDifferencePublish publisher(fPool, UserSettings());
     wizard.setPublisher(&publisher);
     EXPECT_EQ(wizard.exec(), QDialog::Rejected);
     EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::PairWarningsPublishAnyway,

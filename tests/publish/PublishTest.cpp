@@ -106,8 +106,7 @@ protected:
     static void TearDownTestSuite() { delete fKeys; }
 
     void SetUp() override {
-        TUser& user = UserSettings();
-        user = TUser(path("UserConfig"));
+        TUser& user = fLook;
         user.totalTime = 90;
         user.addedNumer = 3;
         user.adUrl = "https://example.com/ad";
@@ -146,6 +145,7 @@ protected:
     }
 
     static QTemporaryDir* fKeys;
+    TUser fLook = TUser(path("UserConfig")); // the game's look
 };
 
 QTemporaryDir* Publishing::fKeys = nullptr;
@@ -166,7 +166,7 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     QString privateFolder;
     QFile::Permissions permissions;
     TFindDifferencePublish* running = nullptr;
-    TFindDifferencePublish publisher(pool, [&](const QString& line) {
+    TFindDifferencePublish publisher(pool, fLook, [&](const QString& line) {
         progress << line;
         privateFolder = privateFolderOf(*running);
         permissions = QFileInfo(privateFolder).permissions();
@@ -228,7 +228,7 @@ TEST_F(Publishing, CompactPicturesAreJpegsAndTheStepsAreReportedInOrder) {
     TDifferenceInfoPool pool;
     pool.put(&only);
 
-    TFindDifferencePublish publisher(pool);
+    TFindDifferencePublish publisher(pool, fLook);
     std::vector<PublishProgress> steps;
     publisher.setProgressHandler([&](const PublishProgress& step) { steps.push_back(step); });
     const QString dest = path("compact.apk");
@@ -267,7 +267,7 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     first.addDifference({120, 80, 40, 20});
     TDifferenceInfoPool pool;
     pool.put(&first);
-    TFindDifferencePublish publisher(pool);
+    TFindDifferencePublish publisher(pool, fLook);
     const QString dest = path("out/Spot it.aab");
     fill(publisher, dest);
     publisher.publishInfo().format = TPackageFormat::Bundle;
@@ -335,7 +335,7 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     TDifferenceInfo missing = pair("Empty", picture("a.png", {64, 64}, "PNG"), QString());
     TDifferenceInfoPool pool;
     pool.put(&missing);
-    TFindDifferencePublish publisher(pool);
+    TFindDifferencePublish publisher(pool, fLook);
     const QString dest = path("out/game.apk");
     fill(publisher, dest);
     const auto failure = [&] {
@@ -408,7 +408,7 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
         TDifferenceInfoPool pool;
         for (const TDifferenceInfo& p : c.pairs)
             pool.put(&p);
-        TFindDifferencePublish publisher(pool);
+        TFindDifferencePublish publisher(pool, fLook);
         fill(publisher, c.dest);
         try {
             publisher.PublishApplication(0, QString());
@@ -433,7 +433,7 @@ TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
     TDifferenceInfoPool pool;
     pool.put(&only);
     for (const char* name : {"classes.dex", "AndroidManifest.xml", "resources.arsc"}) {
-        TFindDifferencePublish publisher(pool);
+        TFindDifferencePublish publisher(pool, fLook);
         const QString dest = path(QString("out/%1").arg(name));
         fill(publisher, dest);
         publisher.PublishApplication(0, QString());
@@ -495,7 +495,7 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
         pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
     pool.put(&only);
-    TFindDifferencePublish publisher(pool);
+    TFindDifferencePublish publisher(pool, fLook);
     fill(publisher, path("out/game.apk"));
     try {
         publisher.PublishApplication(0, QString());

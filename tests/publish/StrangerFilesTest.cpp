@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
-#include "publish/FindDifferencePublish.h"
+#include "publish/GameContent.h"
 #include "settings/User.h"
 #include "util/Error.h"
 
@@ -17,18 +17,6 @@ using quarmel::test::writeFile;
 
 namespace {
 
-// Writes a publish's content (pictures, sounds, rules) into a folder, without the template
-// and the tools around it.
-class ContentWriter : public TFindDifferencePublish {
-public:
-    using TFindDifferencePublish::TFindDifferencePublish;
-    void write(const QString& folder) {
-        for (const char* sub : {"res/drawable/", "res/drawable-mdpi/", "assets/"})
-            QDir().mkpath(folder + sub);
-        copyResources(folder, QString());
-    }
-};
-
 const QByteArray Secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmU=\n";
 
 } // namespace
@@ -36,7 +24,6 @@ const QByteArray Secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt
 class StrangerFiles : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
-        UserSettings() = TUser(path("UserConfig"));
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         image.save(path("good.png"));
@@ -50,10 +37,9 @@ protected:
 
     // The error of writing the content, and that no file of the content holds the secret.
     QString writeError() {
-        ContentWriter writer(fPairs);
         QString message;
         try {
-            writer.write(path("work/"));
+            WriteGameContent(fPairs, fLook, false, path("work/"), {});
         } catch (const Error& error) {
             message = error.message();
         }
@@ -64,6 +50,7 @@ protected:
         return message;
     }
 
+    TUser fLook = TUser(path("UserConfig"));
     TDifferenceInfo fPair;
     TDifferenceInfoPool fPairs;
 };
@@ -86,12 +73,12 @@ TEST_F(StrangerFiles, APairPictureThatIsNoPictureStopsThePublishNamingPairAndFil
 }
 
 TEST_F(StrangerFiles, AnInterfacePictureThatIsNoPictureStopsThePublishNamingIt) {
-    UserSettings().applicationIcon = path("id_rsa");
+    fLook.applicationIcon = path("id_rsa");
     EXPECT_EQ(writeError(), LangText(Text::InterfacePictureNotPublishable, "icon.png",
                                      LangText(Text::CannotOpenFile, path("id_rsa"),
                                               "it is not a PNG, JPEG or GIF picture")));
-    UserSettings().applicationIcon.clear();
-    UserSettings().welcomeTitle = path("good.png");
+    fLook.applicationIcon.clear();
+    fLook.welcomeTitle = path("good.png");
     EXPECT_EQ(writeError(), QString());
 }
 
@@ -114,7 +101,7 @@ TEST_F(StrangerFiles, OnlyOggMp3AndWavSoundsGoIntoThePackage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path(c.name), c.bytes);
-        UserSettings().music_Alarm = path(c.name);
+        fLook.music_Alarm = path(c.name);
         EXPECT_EQ(writeError(),
                   c.sound ? QString() : LangText(Text::NotASound, path(c.name), "alarm.ogg"));
         EXPECT_EQ(QFileInfo::exists(path("work/assets/alarm.ogg")), c.sound);

@@ -3,6 +3,7 @@
 #include "dialogs/InputStringDialog.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 
 namespace quarmel {
 
@@ -19,6 +20,14 @@ QMessageBox::StandardButton TPrompter::message(QWidget* parent, QMessageBox::Ico
                                                const QString& text,
                                                QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, ProgramTitle(), text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton TPrompter::choice(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text, const Captions& buttons) {
+    QMessageBox box(icon, ProgramTitle(), text, QMessageBox::NoButton, parent);
+    for (const auto& [button, caption] : buttons)
+        box.addButton(button)->setText(caption);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

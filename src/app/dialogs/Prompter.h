@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -18,6 +20,10 @@ public:
     virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& text,
                                                 QMessageBox::StandardButtons buttons);
+    // A message box whose buttons show the captions given in place of the standard ones.
+    using Captions = std::vector<std::pair<QMessageBox::StandardButton, QString>>;
+    virtual QMessageBox::StandardButton choice(QWidget* parent, QMessageBox::Icon icon,
+                                               const QString& text, const Captions& buttons);
     // The chosen file, or empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);

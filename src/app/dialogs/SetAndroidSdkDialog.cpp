@@ -1,5 +1,6 @@
 #include "dialogs/SetAndroidSdkDialog.h"
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/FolderBrowser.h"
 #include "dialogs/LinkLabel.h"
@@ -35,35 +36,30 @@ bool holdsZipAlign(const QString& folder) {
     });
 }
 
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 TfrmSetAndroidSDK::TfrmSetAndroidSDK(QWidget* parent)
     : QDialog(parent)
-    , edtAsPath(named(new QLineEdit, "edtAsPath"))
-    , imgPathOK(named(new QLabel, "imgPathOK"))
+    , edtAsPath(Named(new QLineEdit, "edtAsPath"))
+    , imgPathOK(Named(new QLabel, "imgPathOK"))
     , ilOkNot{PathStatePicture(true), PathStatePicture(false)} {
     setObjectName(QStringLiteral("frmSetAndroidSDK"));
     setWindowTitle(QStringLiteral("Android SDK root path"));
     SetFixedFrame(*this, 571, 288);
 
-    auto* pgcSetAS = named(new QTabWidget(this), "pgcSetAS");
+    auto* pgcSetAS = Named(new QTabWidget(this), "pgcSetAS");
     pgcSetAS->setGeometry(4, 4, 563, 244);
-    auto* tsSetAS = named(new QWidget, "tsSetAS");
+    auto* tsSetAS = Named(new QWidget, "tsSetAS");
     tsSetAS->setWindowTitle(QStringLiteral("Set android sdk root path"));
     pgcSetAS->addTab(tsSetAS, tsSetAS->windowTitle());
     // The page's title is its tab's caption, so that translations reach the tab.
     connect(tsSetAS, &QWidget::windowTitleChanged, pgcSetAS,
             [pgcSetAS](const QString& title) { pgcSetAS->setTabText(0, title); });
 
-    auto* imgTips = named(new QLabel(tsSetAS), "imgTips");
+    auto* imgTips = Named(new QLabel(tsSetAS), "imgTips");
     imgTips->setGeometry(12, 12, 40, 40);
     imgTips->setPixmap(InformationPicture(40));
-    auto* lblTips = named(new QLabel(tsSetAS), "lblTips");
+    auto* lblTips = Named(new QLabel(tsSetAS), "lblTips");
     lblTips->setText(QStringLiteral("With the Android SDK installed, Quarmel can zip-align "
                                     "your application."));
     lblTips->setWordWrap(true);
@@ -73,27 +69,27 @@ TfrmSetAndroidSDK::TfrmSetAndroidSDK(QWidget* parent)
     downloadLine->setGeometry(64, 52, 480, 24);
     auto* downloadLayout = new QHBoxLayout(downloadLine);
     downloadLayout->setContentsMargins(0, 0, 0, 0);
-    downloadLayout->addWidget(named(
+    downloadLayout->addWidget(Named(
         new QLabel(QStringLiteral("You can download the Android SDK from")), "lblCanDownload"));
-    downloadLayout->addWidget(named(new TLinkLabel(SdkDownloadPage), "lblDownloadSDK"));
+    downloadLayout->addWidget(Named(new TLinkLabel(SdkDownloadPage), "lblDownloadSDK"));
     downloadLayout->addStretch();
 
-    auto* lblAsPath = named(new QLabel(QStringLiteral("Path:"), tsSetAS), "lblAsPath");
+    auto* lblAsPath = Named(new QLabel(QStringLiteral("Path:"), tsSetAS), "lblAsPath");
     lblAsPath->setGeometry(12, 112, 40, 18);
     edtAsPath->setParent(tsSetAS);
     edtAsPath->setGeometry(56, 110, 400, 22);
     connect(edtAsPath, &QLineEdit::textChanged, this, &TfrmSetAndroidSDK::edtAsPathChange);
-    auto* btnBroswer = named(new QPushButton(QStringLiteral("..."), tsSetAS), "btnBroswer");
+    auto* btnBroswer = Named(new QPushButton(QStringLiteral("..."), tsSetAS), "btnBroswer");
     btnBroswer->setGeometry(460, 110, 28, 22);
     connect(btnBroswer, &QPushButton::clicked, this, &TfrmSetAndroidSDK::btnBroswerClick);
     imgPathOK->setParent(tsSetAS);
     imgPathOK->setGeometry(494, 111, 20, 20);
 
-    auto* btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
+    auto* btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
     btnOK->setGeometry(408, 256, 75, 25);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &TfrmSetAndroidSDK::btnOKClick);
-    auto* btnCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
+    auto* btnCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
     btnCancel->setGeometry(490, 256, 75, 25);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

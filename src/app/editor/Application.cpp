@@ -19,6 +19,11 @@ QString lockFilePath() {
 
 } // namespace
 
+QString EditorPreferencesFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/Editor.conf");
+}
+
 TQuarmelApplication::TQuarmelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , fInstanceLock(lockFilePath()) {

@@ -6,6 +6,9 @@
 namespace quarmel {
 
 // The program: shows every error that no command handled, and runs once per user.
+// The editor's own preferences (an ini file), apart from the settings of the game.
+QString EditorPreferencesFile();
+
 class TQuarmelApplication : public QApplication {
     Q_OBJECT
 public:

@@ -5,9 +5,12 @@
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SetAndroidSdkDialog.h"
+#include "editor/Application.h"
+#include "editor/Autosave.h"
 #include "editor/CommandTable.h"
 #include "editor/PairEditor.h"
 #include "editor/ProjectCommands.h"
+#include "editor/RecentProjects.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
 #include "preview/PreviewWindow.h"
@@ -47,7 +50,10 @@ const CommandText WindowCommands[] = {
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent)
     , fEditor(new TPairEditor(this))
-    , fProject(new TProjectCommands(*fEditor, this)) {
+    , fProject(new TProjectCommands(*fEditor, this))
+    , fAutosave(new TAutosave(*fProject, TAutosave::DefaultFolder(),
+                              TAutosave::PreferredDelay(EditorPreferencesFile()), this))
+    , fRecent(new TRecentProjects(EditorPreferencesFile(), this)) {
     setObjectName(QStringLiteral("frmMain"));
     FindJre();
     createCommands();
@@ -59,6 +65,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(fEditor, &TPairEditor::stateChanged, this, &TfrmMain::updateCommands);
     connect(fProject, &TProjectCommands::nameChanged, this, &TfrmMain::updateTitle);
     connect(fProject, &TProjectCommands::projectReset, statusBar(), &QStatusBar::clearMessage);
+    connect(fProject, &TProjectCommands::fileUsed, fRecent, &TRecentProjects::add);
+    connect(fAutosave, &TAutosave::failed, this, [this](const QString& message) {
+        statusBar()->showMessage(LangText(Text::RecoveryCopyFailed, message));
+    });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -80,8 +90,10 @@ void TfrmMain::createCommands() {
     fEditor->pairList()->addAction(action(QStringLiteral("actPlayFromPair")));
     on("actInterface", [this] {
         TfrmInterface dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
+        if (dialog.exec() == QDialog::Accepted) {
             saveSettingsReporting();
+            fAutosave->schedule();
+        }
     });
     on("actSetAndroidSDKPath", [this] {
         TfrmSetAndroidSDK dialog(this);
@@ -101,10 +113,17 @@ void TfrmMain::createMenus() {
             else
                 m->addAction(action(name));
         }
+        return m;
     };
-    menu(QStringLiteral("File"),
-         {"actNewProject", "actRenameProject", "-", "actLoadProject", "actSaveProject",
-          "actSaveProjectAs", "-", "actInterface", "-", "actExit"});
+    QMenu* file = menu(QStringLiteral("File"),
+                       {"actNewProject", "actRenameProject", "-", "actLoadProject",
+                        "actSaveProject", "actSaveProjectAs", "-", "actInterface", "-", "actExit"});
+    // Recent projects: right below Load project.
+    QMenu* recent = new QMenu(QStringLiteral("Recent projects"), this);
+    file->insertMenu(action(QStringLiteral("actSaveProject")), recent);
+    fRecent->attachMenu(*recent, [this](const QString& project) {
+        RunReporting(this, [this, &project] { fProject->openRecent(project); });
+    });
     menu(QStringLiteral("Edit"),
          {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
@@ -168,7 +187,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveSettingsReporting();
+    // Saved or given up by the user: either way nothing is left to recover.
+    fAutosave->discard();
     event->accept();
+}
+
+void TfrmMain::offerRecovery() {
+    OfferRecovery(*fAutosave, this);
 }
 
 void TfrmMain::saveSettingsReporting() {
@@ -189,7 +214,8 @@ void TfrmMain::build() {
     // The publisher works on a snapshot of the list; the pairs stay owned by the list, which
     // cannot change while the wizard is open.
     TfrmPublish wizard(this);
-    TFindDifferencePublish publisher(fEditor->collectPairs(), wizard.progressHandler());
+    TFindDifferencePublish publisher(fEditor->collectPairs(), UserSettings(),
+                                     wizard.progressHandler());
     wizard.setPublisher(&publisher);
     wizard.setAdAds(true);
     const auto retitle = qScopeGuard([this] { updateTitle(); });

@@ -7,9 +7,11 @@ class QAction;
 
 namespace quarmel {
 
+class TAutosave;
 class TPairEditor;
 class TPreviewWindow;
 class TProjectCommands;
+class TRecentProjects;
 
 // The editor's main window: the menus, the toolbar and the window's own commands (the
 // designer, the build, help) around the pair editor, with the project commands.
@@ -21,11 +23,15 @@ public:
 
     TPairEditor& pairEditor() const { return *fEditor; }
     TProjectCommands& projectCommands() const { return *fProject; }
+    TAutosave& autosave() const { return *fAutosave; }
+    TRecentProjects& recentProjects() const { return *fRecent; }
     // A command of the window, the pair editor or the project, by its name, such as
     // "actSaveProject".
     QAction* action(const QString& name) const;
     // The game preview, while it is open.
     TPreviewWindow* preview() const;
+    // Offers the recovery copies of editors that ended without closing.
+    void offerRecovery();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +50,8 @@ private:
     TPairEditor* fEditor;
     TProjectCommands* fProject;
     QPointer<TPreviewWindow> fPreview;
+    TAutosave* fAutosave;
+    TRecentProjects* fRecent;
     bool fShown = false;
 };
 

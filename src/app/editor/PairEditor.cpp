@@ -1,5 +1,6 @@
 #include "editor/PairEditor.h"
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
 #include "editor/CommandTable.h"
@@ -85,13 +86,6 @@ std::optional<Rect> changedDifference(const TDifferenceInfo& before, const TDiff
     return std::nullopt;
 }
 
-void makeWhite(QWidget& widget) {
-    widget.setAutoFillBackground(true);
-    QPalette white = widget.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    widget.setPalette(white);
-}
-
 } // namespace
 
 // What the editor holds for the left or the right picture.
@@ -129,7 +123,13 @@ TPairEditor::TPairEditor(QWidget* parent)
     layout->addWidget(splitter);
 }
 
-TPairEditor::~TPairEditor() = default;
+TPairEditor::~TPairEditor() {
+    // The views outlive the editor's own parts: a selected mark they drop on the way out must
+    // not call back into it.
+    for (Side* side : {fLeft.get(), fRight.get()})
+        side->view->disconnect(this);
+    fProposals->disconnect(this);
+}
 
 QAction* TPairEditor::action(const QString& name) const {
     return FindCommand(*this, name);
@@ -202,7 +202,7 @@ QWidget* TPairEditor::createPairList() {
 
     pnlStart = new QWidget(tvList->viewport());
     pnlStart->setObjectName(QStringLiteral("pnlStart"));
-    makeWhite(*pnlStart);
+    MakeWhitePanel(*pnlStart);
     auto* links = new QVBoxLayout(pnlStart);
     const auto link = [this, links](const char* name, const char* text, auto handler) {
         auto* label =
@@ -224,7 +224,7 @@ QWidget* TPairEditor::createPairList() {
 QWidget* TPairEditor::createWorkArea() {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("pnlWork"));
-    makeWhite(*area);
+    MakeWhitePanel(*area);
     auto* halves = new QHBoxLayout(area);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(4);

@@ -49,7 +49,10 @@ TProjectCommands::TProjectCommands(TPairEditor& editor, QWidget* window)
     QDir().mkpath(GetProjectsFolder());
     createCommands();
     // Every edit is a change to save; the pair editor says so after each.
-    connect(&fEditor, &TPairEditor::pairsEdited, this, [this] { setModified(true); });
+    connect(&fEditor, &TPairEditor::pairsEdited, this, [this] {
+        setModified(true);
+        emit edited();
+    });
     connect(&fEditor, &TPairEditor::stateChanged, this, &TProjectCommands::updateCommands);
     connect(&fEditor, &TPairEditor::demoRequested, this,
             Reporting(fWindow, [this] { openDemo(); }));
@@ -88,10 +91,21 @@ void TProjectCommands::readProject(const QString& fileName) {
 }
 
 void TProjectCommands::writeProject(const QString& fileName) {
-    WriteProjectFile(fileName, ProjectSettings::From(UserSettings()),
-                     fEditor.collectPairs().list());
+    writeCopy(fileName);
     fProjectPath = fileName;
     emit nameChanged();
+}
+
+void TProjectCommands::writeCopy(const QString& fileName) const {
+    WriteProjectFile(fileName, ProjectSettings::From(UserSettings()),
+                     fEditor.collectPairs().list());
+}
+
+void TProjectCommands::restoreProject(const QString& copyFile, const QString& projectFile) {
+    readProject(copyFile);
+    fProjectPath = projectFile;
+    emit nameChanged();
+    setModified(true);
 }
 
 bool TProjectCommands::askToSaveChanges(Text entry) {
@@ -118,7 +132,8 @@ bool TProjectCommands::saveProject() {
     if (fProjectPath.isEmpty() || isInProgramFolder(fProjectPath))
         return saveProjectAs();
     writeProject(fProjectPath);
-    setModified(false);
+    settle();
+    emit fileUsed(fProjectPath);
     return true;
 }
 
@@ -140,7 +155,8 @@ bool TProjectCommands::saveProjectAs() {
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     writeProject(fileName);
-    setModified(false);
+    settle();
+    emit fileUsed(fileName);
     return true;
 }
 
@@ -156,13 +172,23 @@ void TProjectCommands::loadProject() {
     if (fileName.isEmpty())
         return;
     user.loadProjectFile = fileName;
+    openProject(fileName);
+}
+
+void TProjectCommands::openRecent(const QString& fileName) {
+    if (askToSaveChanges(Text::SaveBeforeOpening))
+        openProject(fileName);
+}
+
+void TProjectCommands::openProject(const QString& fileName) {
     readProject(fileName);
-    setModified(false);
+    settle();
+    emit fileUsed(fileName);
 }
 
 void TProjectCommands::openDemo() {
     readProject(ProgramFolder() + QStringLiteral("demo/demo.xml"));
-    setModified(false);
+    settle();
 }
 
 void TProjectCommands::newProject() {
@@ -179,7 +205,7 @@ void TProjectCommands::resetProject() {
     user.VersionName = QStringLiteral("1.0");
     fProjectPath.clear();
     emit nameChanged();
-    setModified(false);
+    settle();
     user.SaveConfigs();
 }
 
@@ -190,6 +216,7 @@ void TProjectCommands::renameProject() {
         return;
     UserSettings().ApplicationName = name;
     emit nameChanged();
+    emit edited();
     if (!fProjectPath.isEmpty() && !isInProgramFolder(fProjectPath))
         RenameInProjectFile(fProjectPath, name);
 }
@@ -197,6 +224,11 @@ void TProjectCommands::renameProject() {
 void TProjectCommands::setModified(bool modified) {
     fModified = modified;
     action(QStringLiteral("actSaveProject"))->setEnabled(modified);
+}
+
+void TProjectCommands::settle() {
+    setModified(false);
+    emit settled();
 }
 
 // A project without pairs has nothing to save or build.

@@ -35,12 +35,20 @@ public:
     void readProject(const QString& fileName);
     // Writes the open project to the file. Raises Error when the file cannot be written.
     void writeProject(const QString& fileName);
+    // Writes a copy of the open project to the file, which stays the project's file.
+    void writeCopy(const QString& fileName) const;
+    // Opens a copy of a project as the project of projectFile (empty: never saved), with
+    // changes to save: Save writes projectFile. Raises Error, changing nothing, when the copy
+    // cannot be read.
+    void restoreProject(const QString& copyFile, const QString& projectFile);
     // The unsaved-changes question; false when the user cancelled the command, or the save
     // the user asked for did not happen.
     bool askToSaveChanges(Text entry);
 
     void newProject();
     void loadProject();
+    // Opens a project file the user opened or saved before.
+    void openRecent(const QString& fileName);
     // False when the user cancelled.
     bool saveProject();
     bool saveProjectAs();
@@ -52,11 +60,19 @@ signals:
     void nameChanged();
     // A new, empty project took the place of the open one.
     void projectReset();
+    // The project changed: its pairs or its name.
+    void edited();
+    // Nothing of the project is left to lose: it was saved, or replaced by another.
+    void settled();
+    // The user opened or saved the project in the file.
+    void fileUsed(const QString& fileName);
 
 private:
     void createCommands();
     void resetProject();
+    void openProject(const QString& fileName);
     void setModified(bool modified);
+    void settle();
     void updateCommands();
 
     TPairEditor& fEditor;

@@ -226,15 +226,26 @@ void TProposals::select(const TPictureView& view, int index) {
 void TProposals::showMenu(int index, const QPoint& where) {
     QMenu menu(&fOwner);
     menu.setObjectName(QStringLiteral("mnuProposal"));
-    QAction* accepting = menu.addAction(QStringLiteral("Accept difference"));
-    accepting->setObjectName(QStringLiteral("actAcceptProposal"));
-    QAction* rejecting = menu.addAction(QStringLiteral("Reject difference"));
-    rejecting->setObjectName(QStringLiteral("actRejectProposal"));
-    QAction* chosen = menu.exec(where);
-    if (chosen == accepting)
-        accept({index});
-    else if (chosen == rejecting)
-        reject({index});
+    QAction* acceptItem = menu.addAction(QStringLiteral("Accept difference"));
+    acceptItem->setObjectName(QStringLiteral("actAcceptProposal"));
+    menu.addAction(QStringLiteral("Reject difference"))
+        ->setObjectName(QStringLiteral("actRejectProposal"));
+    QAction* chosen = nullptr;
+    connect(&menu, &QMenu::triggered, this, [&chosen](QAction* action) { chosen = action; });
+    menu.exec(where);
+    if (!chosen)
+        return;
+    // The mark whose menu this is goes when its proposal does: act once its event is over.
+    QListWidgetItem* item = fShownItem;
+    const bool accepting = chosen == acceptItem;
+    QMetaObject::invokeMethod(
+        this,
+        [this, item, index, accepting] {
+            if (item != fShownItem || index >= static_cast<int>(fShown[0].size()))
+                return;
+            RunReporting(&fOwner, [&] { accepting ? accept({index}) : reject({index}); });
+        },
+        Qt::QueuedConnection);
 }
 
 bool TProposals::eventFilter(QObject* watched, QEvent* event) {

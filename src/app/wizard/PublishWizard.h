@@ -7,18 +7,18 @@
 #include <QDialog>
 #include <QMessageBox>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 
 namespace quarmel {
+
+class TApplicationPage;
+class TKeyPage;
+class TKeyStorePage;
+class TNewKeyPage;
+class TResultPage;
 
 // The publish wizard: settles the key store and key, the application's name, destination,
 // package, version and advertising, runs the publisher and shows where the package went.
@@ -60,11 +60,6 @@ private:
     class TBusyStep;
 
     QWidget* createTopPanel();
-    QWidget* createSelectKeystorePage();
-    QWidget* createSelectKeyPage();
-    QWidget* createNewKeyPage();
-    QWidget* createCreateAndSignPage();
-    QWidget* createSignResultPage();
     QWidget* createButtonBar();
     void connectHandlers();
 
@@ -72,7 +67,6 @@ private:
     TWizardFields fields() const;
     void UpdateButtons();
     void UpdateInformation();
-    void UpdateAdControls();
     void showPage(TWizardPage page);
     void setBusy(bool busy);
     void ShowProgress(const QString& line);
@@ -95,13 +89,7 @@ private:
     void ShowWrongPassword();
     void ShowKeyToolError(const QString& message);
     void clickNextIfEnabled();
-    void edtMagazineNameChange();
-    void rbStoreChoiceClick();
-    void btnSelLocationClick();
-    void btnSelNewLocationClick();
-    void btnBrowseClick();
-    TPackageFormat chosenFormat() const;
-    void formatChanged();
+    void appNameChanged();
 
     TKeyTool fKeytool;
     QString fStoreName;
@@ -115,6 +103,11 @@ private:
     bool fCreatedStore = false;
 
     QStackedWidget* pgcWizard = nullptr;
+    TKeyStorePage* fKeyStorePage = nullptr;
+    TKeyPage* fKeyPage = nullptr;
+    TNewKeyPage* fNewKeyPage = nullptr;
+    TApplicationPage* fApplicationPage = nullptr;
+    TResultPage* fResultPage = nullptr;
     QLabel* imgError = nullptr;
     QLabel* lblInformation = nullptr;
     QPushButton* lblHowToBuild = nullptr;
@@ -124,53 +117,6 @@ private:
     QPushButton* btnNext = nullptr;
     QPushButton* btnFinish = nullptr;
     QPushButton* btnCancel = nullptr;
-    // SelectKeystore
-    QRadioButton* rbUseExistsStore = nullptr;
-    QRadioButton* rbCreateNewStore = nullptr;
-    QLabel* lblSelectKey = nullptr;
-    QLineEdit* edtLocation = nullptr;
-    QPushButton* btnSelLocation = nullptr;
-    QLabel* lblPassword = nullptr;
-    QLineEdit* edtPassword = nullptr;
-    // SelectKey
-    QComboBox* cbbSelectKey = nullptr;
-    QLineEdit* edtKeyPassword = nullptr;
-    // NewKey
-    QLineEdit* edtNewLocation = nullptr;
-    QPushButton* btnSelNewLocation = nullptr;
-    QLineEdit* edtNewPassword = nullptr;
-    QLineEdit* edtNewConfirm = nullptr;
-    QCheckBox* chkShowPswd = nullptr;
-    QLineEdit* edtVaidity = nullptr;
-    QLineEdit* edtCN = nullptr;
-    QLineEdit* edtOU = nullptr;
-    QLineEdit* edtO = nullptr;
-    QLineEdit* edtL = nullptr;
-    QLineEdit* edtST = nullptr;
-    QLineEdit* edtC = nullptr;
-    // CreateAndSign
-    QLineEdit* edtMagazineName = nullptr;
-    QLineEdit* edtDestPath = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    QLineEdit* edtPackagePrefix = nullptr;
-    QLineEdit* edtPackageName = nullptr;
-    QSpinBox* udVersionCode = nullptr;
-    QLineEdit* edtVersionName = nullptr;
-    QRadioButton* rbFormatBundle = nullptr;
-    QRadioButton* rbFormatApk = nullptr;
-    QLabel* lblFormatHint = nullptr;
-    QCheckBox* chkEmbedAd = nullptr;
-    QLabel* lblAdsHint = nullptr;
-    QGroupBox* grpAdCompany = nullptr;
-    QRadioButton* rbAdmob = nullptr;
-    QLabel* lblAdmobPublish = nullptr;
-    QLineEdit* edtAdmobPublish = nullptr;
-    // SignResult
-    QLabel* lblSuccess = nullptr;
-    QLabel* lblKeyStoreNote = nullptr;
-    QPushButton* lblOpenFolder = nullptr;
-    QPushButton* lblOpenMarket = nullptr;
-    QPushButton* lblTestSuggest = nullptr;
 };
 
 } // namespace quarmel

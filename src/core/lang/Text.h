@@ -223,6 +223,17 @@ enum class Text : int {
     PicturesWritten = 317,
     // Publish wizard, progress bar: the package is being signed and aligned.
     SigningAndAligning = 318,
+    // At start, after the editor ended without closing: a recovery copy is offered (the
+    // project's name, its file, when the copy was saved).
+    RecoveryQuestion = 350,
+    // The recovery question: in place of the file of a project never saved.
+    NeverSaved = 351,
+    // The recovery question: the button that opens the copy.
+    RestoreButton = 352,
+    // The recovery question: the button that removes the copy.
+    DiscardButton = 353,
+    // Status bar: the recovery copy could not be written (the reason).
+    RecoveryCopyFailed = 354,
     // Editor, drop: files that are no PNG, JPEG or GIF pictures (their names).
     DropNotPictures = 400,
     // Editor, drop on the pair list: neither two pictures nor one folder.

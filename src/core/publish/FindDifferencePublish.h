@@ -4,21 +4,22 @@
 
 namespace quarmel {
 
-// The find-the-difference game's publisher: puts the user's interface pictures, sounds, pair
-// pictures, rules and texts into the template game.
+class TUser;
+
+// The find-the-difference game's publisher: puts the game's look (interface pictures, sounds,
+// rules and texts) and the pair pictures into the template game.
 class TFindDifferencePublish : public TPublish {
 public:
-    using TPublish::TPublish;
+    // look: the game's look; like the pairs, it must outlive the publisher.
+    TFindDifferencePublish(const TDifferenceInfoPool& userData, const TUser& look,
+                           TGetStrProc procMessage = {});
 
 protected:
     void InitAppSource(std::int32_t appType) override;
     void copyResources(const QString& appTempPath, const QString& publishId) override;
 
 private:
-    void copyGameAssets(const QString& appTempPath);
-    static void saveImageConfig(const TDifferenceInfoPool& infoPool, const QString& configFile);
-    static void saveLangageConfig(const QString& configFile);
-    static void CopyMusicFile(const QString& source, const QString& dest);
+    const TUser& fLook;
 };
 
 } // namespace quarmel

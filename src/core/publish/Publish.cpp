@@ -2,7 +2,6 @@
 
 #include "lang/LangStrings.h"
 #include "publish/PackageArchive.h"
-#include "publish/PictureCodec.h"
 #include "publish/PublishChecks.h"
 #include "publish/WorkFolder.h"
 #include "tools/JarSigner.h"
@@ -16,12 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace quarmel {
 
@@ -155,66 +148,6 @@ void TPublish::PackAndSign(const QString& privateFolder) const {
     ReportProgress(LangText(Text::ProgressSigning, info.storeFile));
     signer.signApkFile(info.storeFile, info.storePassword, info.keyName, info.keyPassword, archive,
                        info.destPath);
-}
-
-void TPublish::CopyPicture(const QString& source, const QString& dest) {
-    if (!QFileInfo::exists(source))
-        throw Error(LangText(Text::PictureMissing, source));
-    try {
-        quarmel::ConvertPicture(source, dest);
-    } catch (const Error& error) {
-        throw Error(LangText(Text::InterfacePictureNotPublishable, QFileInfo(dest).fileName(),
-                             error.message()));
-    }
-}
-
-void TPublish::CopyPictures(const std::vector<PictureCopy>& copies) {
-    // A missing picture is told before any work starts, in order.
-    for (const PictureCopy& copy : copies) {
-        if (!QFileInfo::exists(copy.source))
-            throw Error(LangText(Text::PictureMissing, copy.source));
-    }
-    if (copies.empty())
-        return;
-    // Each picture keeps its own failure; the first one in order is told.
-    std::vector<QString> failures(copies.size());
-    std::atomic<std::size_t> next = 0;
-    std::mutex mutex;
-    std::condition_variable written;
-    std::size_t finished = 0;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < copies.size(); i = next++) {
-            try {
-                quarmel::ConvertPicture(copies[i].source, copies[i].dest);
-            } catch (const Error& error) {
-                failures[i] = error.message();
-            }
-            const std::lock_guard lock(mutex);
-            ++finished;
-            written.notify_one();
-        }
-    };
-    // One worker more than cores: the cores keep encoding while a worker waits for its file
-    // to be read or written.
-    const auto threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency() + 1, 1, copies.size());
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back(work);
-        std::unique_lock lock(mutex);
-        for (std::size_t reported = 0; reported < copies.size();) {
-            written.wait(lock, [&] { return finished > reported; });
-            reported = finished;
-            lock.unlock();
-            ReportStep({PublishStep::Pictures, reported, copies.size()});
-            lock.lock();
-        }
-    }
-    for (std::size_t i = 0; i < copies.size(); ++i) {
-        if (!failures[i].isEmpty())
-            throw Error(LangText(Text::PairNotPublishable, copies[i].pair, failures[i]));
-    }
 }
 
 void TPublish::ReportProgress(const QString& text) const {

@@ -3,6 +3,7 @@
 #include "model/DifferenceInfo.h"
 #include "publish/AppBundle.h"
 #include "publish/AppResource.h"
+#include "publish/PublishProgress.h"
 
 #include <QString>
 #include <cstdint>
@@ -34,20 +35,6 @@ struct TPublishInfo {
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
-
-// The steps of a publish a progress bar follows, in the order they start (Signing covers the
-// aligning that follows it).
-enum class PublishStep { Pictures, Packing, Signing };
-
-struct PublishProgress {
-    PublishStep step = PublishStep::Pictures;
-    // Pictures written so far and in all (the Pictures step only).
-    std::size_t done = 0;
-    std::size_t total = 0;
-};
-
-// Called on the thread that runs the publish, never from the picture workers.
-using TProgressProc = std::function<void(const PublishProgress&)>;
 
 // Turns the template, the pairs and the user's settings into a signed, aligned package: work
 // folder, template copy, manifest, the subclass's content, archive, signature, clean-up.
@@ -81,20 +68,8 @@ protected:
     // Writes the content into the work folder; the base makes sure "assets/" exists.
     virtual void copyResources(const QString& appTempPath, const QString& publishId);
 
-    // Writes the picture source to dest, re-encoded as dest's extension asks (see
-    // quarmel::ConvertPicture). Raises Error (entry 70) when source does not exist, and one
-    // naming the game's file dest replaces, with the reason, when source is no whole picture
-    // or dest cannot be written.
-    void CopyPicture(const QString& source, const QString& dest);
-    // CopyPicture for the pictures of the pairs at once, spread over the processor's cores, a
-    // picture in flight per core and one more; reports each one written. Raises the error of the
-    // first picture, in the given order, that fails, naming its pair.
-    struct PictureCopy {
-        QString source;
-        QString dest;
-        QString pair; // the caption of the pair the picture belongs to
-    };
-    void CopyPictures(const std::vector<PictureCopy>& copies);
+    // Reports a step of the content to the progress handler.
+    void ReportStep(const PublishProgress& progress) const;
 
     std::unique_ptr<TAppResource> FappResource;
 
@@ -105,7 +80,6 @@ private:
                         const QString& publishId) const;
     void PackAndSign(const QString& privateFolder) const;
     void ReportProgress(const QString& text) const;
-    void ReportStep(const PublishProgress& progress) const;
 
     TPublishInfo fPublishInfo;
     TGetStrProc FOnPublishMessage;

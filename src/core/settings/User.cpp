@@ -88,8 +88,12 @@ std::span<const ConfigProperty> TUser::properties() const {
     return table;
 }
 
+QString UserSettingsPath() {
+    return GetUserDataFolder() + QStringLiteral("UserConfig");
+}
+
 TUser& UserSettings() {
-    static TUser settings(GetUserDataFolder() + QStringLiteral("UserConfig"));
+    static TUser settings(UserSettingsPath());
     return settings;
 }
 

@@ -82,8 +82,12 @@ protected:
     std::span<const ConfigProperty> properties() const override;
 };
 
-// The program's one settings object, stored in GetUserDataFolder() + "UserConfig.xml".
-// Created with its defaults on first use; the program loads it at start.
+// The user's own settings file, without the ".xml" it ends in: GetUserDataFolder() +
+// "UserConfig".
+QString UserSettingsPath();
+
+// The program's one settings object, stored in UserSettingsPath(). Created with its defaults on
+// first use; the program loads it at start.
 TUser& UserSettings();
 
 } // namespace quarmel

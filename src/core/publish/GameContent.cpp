@@ -1,0 +1,232 @@
+#include "publish/GameContent.h"
+
+#include "lang/LangStrings.h"
+#include "model/XmlHelper.h"
+#include "publish/GameAssets.h"
+#include "publish/PictureCodec.h"
+#include "settings/User.h"
+#include "util/Error.h"
+#include "util/SafeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quarmel {
+
+namespace {
+
+struct PictureCopy {
+    QString source;
+    QString dest;
+    QString pair; // the caption of the pair the picture belongs to
+};
+
+void makeFolderOf(const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+}
+
+// Writes the picture source to dest, re-encoded as dest's extension asks (see
+// quarmel::ConvertPicture). Raises Error when source does not exist, and one naming the game's
+// file dest replaces, with the reason, when source is no whole picture or dest cannot be
+// written.
+void copyInterfacePicture(const QString& source, const QString& dest) {
+    if (!QFileInfo::exists(source))
+        throw Error(LangText(Text::PictureMissing, source));
+    try {
+        ConvertPicture(source, dest);
+    } catch (const Error& error) {
+        throw Error(LangText(Text::InterfacePictureNotPublishable, QFileInfo(dest).fileName(),
+                             error.message()));
+    }
+}
+
+// copyInterfacePicture for the pictures of the pairs at once, spread over the processor's
+// cores, a picture in flight per core and one more; reports each one written. Raises the error
+// of the first picture, in the given order, that fails, naming its pair.
+void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressProc& progress) {
+    // A missing picture is told before any work starts, in order.
+    for (const PictureCopy& copy : copies) {
+        if (!QFileInfo::exists(copy.source))
+            throw Error(LangText(Text::PictureMissing, copy.source));
+    }
+    if (copies.empty())
+        return;
+    // Each picture keeps its own failure; the first one in order is told.
+    std::vector<QString> failures(copies.size());
+    std::atomic<std::size_t> next = 0;
+    std::mutex mutex;
+    std::condition_variable written;
+    std::size_t finished = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < copies.size(); i = next++) {
+            try {
+                ConvertPicture(copies[i].source, copies[i].dest);
+            } catch (const Error& error) {
+                failures[i] = error.message();
+            }
+            const std::lock_guard lock(mutex);
+            ++finished;
+            written.notify_one();
+        }
+    };
+    // One worker more than cores: the cores keep encoding while a worker waits for its file
+    // to be read or written.
+    const auto threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency() + 1, 1, copies.size());
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back(work);
+        std::unique_lock lock(mutex);
+        for (std::size_t reported = 0; reported < copies.size();) {
+            written.wait(lock, [&] { return finished > reported; });
+            reported = finished;
+            lock.unlock();
+            if (progress)
+                progress({PublishStep::Pictures, reported, copies.size()});
+            lock.lock();
+        }
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (!failures[i].isEmpty())
+            throw Error(LangText(Text::PairNotPublishable, copies[i].pair, failures[i]));
+    }
+}
+
+// Told by the file's first bytes: an Ogg page, a WAV header, an MP3 tag or the header of an
+// MPEG audio frame (a valid layer, bit rate and sample rate).
+bool isSoundData(QByteArrayView data) {
+    if (data.startsWith("OggS") || data.startsWith("ID3"))
+        return true;
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.sliced(8, 4) == "WAVE")
+        return true;
+    if (data.size() < 3)
+        return false;
+    const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(data[i]); };
+    return byte(0) == 0xff && (byte(1) & 0xe0) == 0xe0 && (byte(1) & 0x06) != 0 &&
+           (byte(2) >> 4) != 0x0f && ((byte(2) >> 2) & 0x03) != 0x03;
+}
+
+void copySound(const QString& source, const QString& dest) {
+    errno = 0;
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(source);
+    } catch (const Error&) {
+        throw Error(LangText(Text::SoundNotCopied, source, errno));
+    }
+    if (!isSoundData(bytes))
+        throw Error(LangText(Text::NotASound, source, QFileInfo(dest).fileName()));
+    try {
+        WriteFileSafely(dest, bytes);
+    } catch (const Error&) {
+        throw Error(LangText(Text::SoundNotCopied, source, errno));
+    }
+}
+
+void copyGameAssets(const TUser& look, const QString& folder) {
+    for (const GameAsset& asset : GameAssets()) {
+        const QString& source = look.*asset.setting;
+        if (source.isEmpty())
+            continue;
+        const QString dest = folder + QLatin1String(asset.path);
+        makeFolderOf(dest);
+        if (IsSound(asset))
+            copySound(source, dest);
+        else
+            copyInterfacePicture(source, dest);
+    }
+}
+
+QString pairPictureName(int pair, int side, bool compact) {
+    return QStringLiteral("pairs%1_image%2.%3")
+        .arg(pair)
+        .arg(side)
+        .arg(compact ? QStringLiteral("jpg") : QStringLiteral("png"));
+}
+
+void saveImageConfig(const TDifferenceInfoPool& infoPool, const TUser& look,
+                     const QString& configFile) {
+    TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
+    xml.CreateRoot(QStringLiteral("images"));
+    const XmlNode config = xml.AddEmptyNodeToRoot(QStringLiteral("config"));
+    const auto value = [&](const char* name, const QString& text) {
+        xml.AddNodeWithValue(config, QString::fromLatin1(name), text);
+    };
+    value("publishId", look.admobPublishId);
+    value("adUrl", look.addStaticAd ? look.adUrl : QString());
+    value("totalTime", QString::number(look.totalTime));
+    value("reduceTime", QString::number(look.reduceTime));
+    value("imageNumber", QString::number(look.imageNumber));
+    value("imageAddNumber", QString::number(look.addedNumer));
+    value("imageHelpNumber", QString::number(look.helpNumber));
+    const XmlNode resource = xml.AddEmptyNodeToRoot(QStringLiteral("resource"));
+    for (const TDifferenceInfo* pair : infoPool.list()) {
+        const XmlNode node = xml.AddEmptyNode(resource, QStringLiteral("pairs"));
+        xml.AddAttribute(node, QStringLiteral("caption"), pair->caption);
+        xml.AddAttribute(node, QStringLiteral("member1"), pair->image1);
+        xml.AddAttribute(node, QStringLiteral("member2"), pair->image2);
+        const XmlNode differences = xml.AddEmptyNode(node, QStringLiteral("differences"));
+        for (const Rect& rect : pair->differences()) {
+            const XmlNode difference = xml.AddEmptyNode(differences, QStringLiteral("difference"));
+            const auto size = [](std::int32_t a, std::int32_t b) {
+                return QString::number(std::abs(std::int64_t{b} - a));
+            };
+            xml.AddAttribute(difference, QStringLiteral("left"), std::min(rect.Left, rect.Right));
+            xml.AddAttribute(difference, QStringLiteral("top"), std::min(rect.Top, rect.Bottom));
+            xml.AddAttribute(difference, QStringLiteral("width"), size(rect.Left, rect.Right));
+            xml.AddAttribute(difference, QStringLiteral("height"), size(rect.Top, rect.Bottom));
+        }
+    }
+    xml.Save();
+}
+
+void saveLanguageConfig(const TUser& look, const QString& configFile) {
+    TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
+    xml.CreateRoot(QStringLiteral("international"));
+    xml.AddNodeWithValueToRoot(QStringLiteral("usedTime"), look.lng_UsedTime);
+    xml.AddNodeWithValueToRoot(QStringLiteral("exit"), look.lng_Exit);
+    xml.AddNodeWithValueToRoot(QStringLiteral("wantExit"), look.lng_WantExit);
+    xml.AddNodeWithValueToRoot(QStringLiteral("ok"), look.lng_OK);
+    xml.AddNodeWithValueToRoot(QStringLiteral("cancel"), look.lng_Cancel);
+    xml.AddNodeWithValueToRoot(QStringLiteral("success"), look.lng_Success);
+    xml.AddNodeWithValueToRoot(QStringLiteral("failed"), look.lng_Failed);
+    xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), look.lng_LeaveNum);
+    xml.Save();
+}
+
+} // namespace
+
+void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
+                      const QString& folder, const TProgressProc& progress) {
+    const QString assets = folder + QStringLiteral("assets/");
+    QDir().mkpath(assets);
+    copyGameAssets(look, folder);
+    std::vector<TDifferenceInfo> clones;
+    std::vector<PictureCopy> pictures;
+    int n = 0;
+    for (const TDifferenceInfo* pair : pairs.list()) {
+        ++n;
+        TDifferenceInfo& clone = clones.emplace_back(pair->clone());
+        clone.image1 = pairPictureName(n, 1, compactPictures);
+        clone.image2 = pairPictureName(n, 2, compactPictures);
+        pictures.push_back({pair->image1, assets + clone.image1, pair->caption});
+        pictures.push_back({pair->image2, assets + clone.image2, pair->caption});
+    }
+    copyPairPictures(pictures, progress);
+    TDifferenceInfoPool written;
+    for (const TDifferenceInfo& clone : clones)
+        written.put(&clone);
+    saveImageConfig(written, look, assets + QStringLiteral("images.xml"));
+    saveLanguageConfig(look, assets + QStringLiteral("language.xml"));
+}
+
+} // namespace quarmel

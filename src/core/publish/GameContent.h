@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+#include "publish/PublishProgress.h"
+
+#include <QString>
+
+namespace quarmel {
+
+class TUser;
+
+// Writes what makes the template the user's game into folder (ending in a separator, made with
+// its subfolders as needed): the pair pictures, the rules and texts (assets/images.xml and
+// assets/language.xml), and the interface pictures and sounds the look replaces. The pair
+// pictures go in as JPEG when compactPictures (a JPEG source byte for byte), as PNG otherwise;
+// progress, when set, hears of each one written, on the calling thread. Raises Error, with the
+// message the user is shown, at the first file that cannot be written or is no whole picture or
+// sound.
+void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
+                      const QString& folder, const TProgressProc& progress);
+
+} // namespace quarmel
