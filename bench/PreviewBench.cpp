@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
+#include "lang/LangStrings.h"
 #include "preview/GameScheme.h"
 #include "preview/PreviewContent.h"
 #include "preview/PreviewWindow.h"
@@ -58,6 +59,10 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", home.path().toUtf8());
     RegisterGameScheme();
     QApplication app(argc, argv);
+    // The program's files (the demo, the template, the texts) lie in the build's program folder.
+    SetProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+    LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
+                        QStringLiteral("Strings"));
     UserSettings().LoadConfigs();
 
     TfrmMain window;
