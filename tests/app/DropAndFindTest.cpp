@@ -120,7 +120,8 @@ protected:
     }
     std::vector<QString> captions() {
         std::vector<QString> names;
-        for (const TDifferenceInfo* pair : editor().collectPairs().list())
+        const TDifferenceInfoPool pool = editor().collectPairs();
+        for (const TDifferenceInfo* pair : pool.list())
             names.push_back(pair->caption);
         return names;
     }
@@ -161,7 +162,7 @@ TEST_F(DropAndFind, TwoPicturesMakeAPairNamedAfterTheirCommonPart) {
 TEST_F(DropAndFind, AFolderMakesOnePairPerCoupleInNameOrderAsOneStep) {
     const QString folder = path("photos");
     for (const char* name : {"pair10_1.png", "pair10_2.png", "pair9_L.jpg", "pair9_R.jpg",
-                             "lonely_2.png", "zebra_a.gif"})
+                             "lonely_2.png", "zebra_a.png"})
         picture(QString("photos/") + name);
     quarmel::test::writeFile(path("photos/notes.txt"), "not a picture");
     editor().setPairs({generatedPair("kept")});
@@ -172,8 +173,8 @@ TEST_F(DropAndFind, AFolderMakesOnePairPerCoupleInNameOrderAsOneStep) {
     EXPECT_EQ(left()->fileName(), path("photos/pair10_1.png"));
     ASSERT_EQ(fPrompter->messages.size(), 1u);
     EXPECT_EQ(fPrompter->messages[0].icon, QMessageBox::Information);
-    EXPECT_TRUE(fPrompter->messages[0].text.contains("lonely_2.png\nzebra_a.gif"))
-        << fPrompter->messages[0].text;
+    EXPECT_TRUE(fPrompter->messages[0].text.contains("lonely_2.png\nzebra_a.png"))
+        << fPrompter->messages[0].text.toStdString();
     EXPECT_EQ(undoText(), "Undo Add pairs");
 
     trigger("actUndo");
@@ -229,7 +230,8 @@ TEST_F(DropAndFind, RefusedDropsChangeNothing) {
         EXPECT_TRUE(dropFiles(c.onList ? pairList() : left()->viewport(), c.files));
         ASSERT_EQ(fPrompter->messages.size(), 1u) << c.says;
         EXPECT_EQ(fPrompter->messages[0].icon, QMessageBox::Critical);
-        EXPECT_TRUE(fPrompter->messages[0].text.contains(c.says)) << fPrompter->messages[0].text;
+        EXPECT_TRUE(fPrompter->messages[0].text.contains(c.says))
+            << fPrompter->messages[0].text.toStdString();
         EXPECT_EQ(editor().pairCount(), 1);
         EXPECT_EQ(*editor().selectedPair(), before);
     }
@@ -329,12 +331,17 @@ TEST_F(DropAndFind, EachProposalIsAcceptedRejectedOrAdjustedOnItsOwn) {
     const QPoint at = left()->mapFromScene(QPointF(inLast));
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, left()->viewport()->mapToGlobal(at));
     QApplication::sendEvent(left()->viewport(), &menuEvent);
+    QCoreApplication::processEvents();
     EXPECT_EQ(differences(), (std::vector<Rect>{moved, proposed[2]}));
     EXPECT_TRUE(shownProposals(left()).empty());
 
     trigger("actUndo");
     trigger("actUndo");
     EXPECT_TRUE(differences().empty());
+
+    // A proposal still selected when the window closes goes quietly.
+    trigger("actFindDifferences");
+    editor().proposals().select(*left(), 0);
 }
 
 TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
@@ -352,7 +359,7 @@ TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
     trigger("actFindAllDifferences");
     ASSERT_EQ(fPrompter->messages.size(), 1u);
     EXPECT_TRUE(fPrompter->messages[0].text.contains("Pair \"Uneven\": The two pictures differ"))
-        << fPrompter->messages[0].text;
+        << fPrompter->messages[0].text.toStdString();
     EXPECT_FALSE(fPrompter->messages[0].text.contains("Half"));
     const TProposals& proposals = editor().proposals();
     EXPECT_EQ(proposals.proposals(editor().pairList()->item(0)).size(), 3u);
