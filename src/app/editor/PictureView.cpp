@@ -340,8 +340,11 @@ void TPictureView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TPictureView::updateSceneRect() {
     QRectF area = fPicture->boundingRect();
-    for (const TDifferenceMark* mark : fMarks)
-        area |= mark->boundingRect();
+    // The marks' own areas, not their grips: a mark on the picture's edge needs no scrolling.
+    for (const TDifferenceMark* mark : fMarks) {
+        const Rect r = mark->rect();
+        area |= QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).normalized();
+    }
     fScene.setSceneRect(area.united(QRectF(0, 0, 1, 1)));
 }
 
