@@ -63,3 +63,29 @@ TEST_F(FolderPairs, AMissingFolderIsAnError) {
     EXPECT_THROW(PairFolderPictures(path("missing")), Error);
     EXPECT_TRUE(PairFolderPictures(folder()).pairs.empty());
 }
+
+TEST_F(FolderPairs, TwoPicturesPairByTheRulesOrByWhatTheirNamesShare) {
+    QDir(folder()).mkdir("garden");
+    const struct {
+        const char* first;
+        const char* second;
+        const char* name;
+        const char* left;
+    } cases[] = {
+        {"beach_2.jpg", "beach_1.jpg", "beach", "beach_1.jpg"},
+        {"right dog.png", "left dog.png", "dog", "left dog.png"},
+        {"roses new.png", "roses old.png", "roses", "roses new.png"},
+        {"tulip.png", "tulips.png", "tulip", "tulip.png"},
+        {"cat.png", "dog.png", "garden", "cat.png"},
+    };
+    for (const auto& c : cases) {
+        const TDifferenceInfo pair = PairTwoPictures(path(QString("garden/") + c.first),
+                                                     path(QString("garden/") + c.second));
+        EXPECT_EQ(pair.caption, c.name) << c.first;
+        EXPECT_EQ(pair.image1, path(QString("garden/") + c.left)) << c.first;
+        EXPECT_NE(pair.image1, pair.image2);
+    }
+    EXPECT_TRUE(IsPictureFileName("a/b.JPEG"));
+    EXPECT_FALSE(IsPictureFileName("a/b.txt"));
+    EXPECT_FALSE(IsPictureFileName("a/png"));
+}

@@ -6,6 +6,7 @@
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "publish/GameAssets.h"
 #include "publish/PictureCodec.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -37,57 +38,42 @@ namespace quarmel {
 
 namespace {
 
-const QString TemplateFolder = QStringLiteral("Resources/ReraZerorazodoDuRaz/");
 const int NameColumnWidth = 150;
 
-// One row of a picture list: its caption, the setting it edits, the template's file and the
-// mock-up elements that show it.
-struct PictureRow {
-    const char* caption;
+// The mock-up elements that show a picture of the "Interface" page.
+struct PicturePreview {
     QString TUser::*setting;
-    const char* file;
-    std::array<const char*, 2> previews;
+    std::array<const char*, 2> elements;
 };
 
-const PictureRow WelcomeRows[] = {
-    {"Welcome background", &TUser::welcomeBackground, "welcomebg.jpg", {"imgWelcomeBackground"}},
-    {"Game logo", &TUser::welcomeTitle, "flag.png", {"imgTitle"}},
-    {"Easy level", &TUser::easyLevel, "button_easy.png", {"imgEasy"}},
-    {"Easy level selected", &TUser::selectedEasyLevel, "button_easy_selected.png", {}},
-    {"Medium level", &TUser::mediumLevel, "button_medium.png", {"imgMedium"}},
-    {"Medium level selected", &TUser::selectedMediumLevel, "button_medium_selected.png", {}},
-    {"Difficult level", &TUser::difficultLevel, "button_difficult.png", {"imgDifficult"}},
-    {"Difficult level selected",
-     &TUser::selectedDifficultLevel,
-     "button_difficult_selected.png",
-     {}},
-    {"Play button", &TUser::playButton, "button_start.png", {"imgPlay"}},
-    {"Play button selected", &TUser::selectedPlayButton, "button_start_select.png", {}},
+const PicturePreview PicturePreviews[] = {
+    {&TUser::welcomeBackground, {"imgWelcomeBackground"}},
+    {&TUser::welcomeTitle, {"imgTitle"}},
+    {&TUser::easyLevel, {"imgEasy"}},
+    {&TUser::mediumLevel, {"imgMedium"}},
+    {&TUser::difficultLevel, {"imgDifficult"}},
+    {&TUser::playButton, {"imgPlay"}},
+    {&TUser::gameBackground, {"imgGameBackground", "imgResultBackground"}},
+    {&TUser::timeBackground, {"imgTimeBg"}},
+    {&TUser::timeIcon, {"imgTime"}},
+    {&TUser::seekbarBackground, {"imgSeekBg"}},
+    {&TUser::seekbar, {"imgSeek"}},
+    {&TUser::findButton, {"imgFind"}},
+    {&TUser::differenceIcon, {"imgDifferenceTop", "imgDifferenceBottom"}},
+    {&TUser::resultBackground, {"imgResultDialog"}},
+    {&TUser::exitButton, {"imgExit"}},
+    {&TUser::replayButton, {"imgReplay"}},
+    {&TUser::nextButton, {"imgNext"}},
 };
 
-const PictureRow GameRows[] = {
-    {"Game background",
-     &TUser::gameBackground,
-     "playbg.jpg",
-     {"imgGameBackground", "imgResultBackground"}},
-    {"Time background", &TUser::timeBackground, "timebg.jpg", {"imgTimeBg"}},
-    {"Time icon", &TUser::timeIcon, "time.png", {"imgTime"}},
-    {"Progress bar background", &TUser::seekbarBackground, "seekbg.png", {"imgSeekBg"}},
-    {"Progress bar icon", &TUser::seekbar, "seek.png", {"imgSeek"}},
-    {"Find button", &TUser::findButton, "button_find.png", {"imgFind"}},
-    {"Find button selected", &TUser::selectedFindButton, "button_find_selected.png", {}},
-    {"Difference icon",
-     &TUser::differenceIcon,
-     "circle.png",
-     {"imgDifferenceTop", "imgDifferenceBottom"}},
-};
+std::array<const char*, 2> previewsOf(QString TUser::*setting) {
+    const auto* preview = std::ranges::find(PicturePreviews, setting, &PicturePreview::setting);
+    return preview == std::end(PicturePreviews) ? std::array<const char*, 2>{} : preview->elements;
+}
 
-const PictureRow ResultRows[] = {
-    {"Result report background", &TUser::resultBackground, "tipbg.png", {"imgResultDialog"}},
-    {"Exit button", &TUser::exitButton, "button_quit.png", {"imgExit"}},
-    {"Replay button", &TUser::replayButton, "button_replay.png", {"imgReplay"}},
-    {"Next button", &TUser::nextButton, "button_next.png", {"imgNext"}},
-};
+QString labelOf(QString TUser::*setting) {
+    return QLatin1String(GameAssetOf(setting).caption) + u':';
+}
 
 // A picture page of the "Interface" page; its controls' names end in its number.
 struct PicturePageText {
@@ -97,15 +83,16 @@ struct PicturePageText {
     const char* list;
     const char* pathColumn;
     const char* selectButton;
-    std::span<const PictureRow> rows;
+    AssetPage assets;
     std::span<const MockupElement> (*mockup)();
 };
 
 const PicturePageText PicturePages[] = {
-    {"tsWelcome", "Welcome", 1, "lvWelcome", "File", "btnSelWelcomePath", WelcomeRows,
+    {"tsWelcome", "Welcome", 1, "lvWelcome", "File", "btnSelWelcomePath", AssetPage::Welcome,
      WelcomeMockup},
-    {"tsGame", "Game", 2, "lvGame", "Path", "btnSelGamePath", GameRows, GameMockup},
-    {"tsResult", "Result", 3, "lvResult", "Path", "btnSelResultPath", ResultRows, ResultMockup},
+    {"tsGame", "Game", 2, "lvGame", "Path", "btnSelGamePath", AssetPage::Game, GameMockup},
+    {"tsResult", "Result", 3, "lvResult", "Path", "btnSelResultPath", AssetPage::Result,
+     ResultMockup},
 };
 
 struct MenuRow {
@@ -126,24 +113,19 @@ const MenuRow MenuRows[] = {
 
 // A row of the "Music" page; the two background rows have a Stop button.
 struct MusicRow {
-    const char* label;
     const char* name; // the controls' common part: edt..., btnSel..., btnPlay..., btnStop...
     QString TUser::*setting;
-    const char* file;
     bool background;
 };
 
 const MusicRow MusicRows[] = {
-    {"Start backgroud:", "StartBg", &TUser::music_StartBg, "bg.ogg", true},
-    {"Game background:", "GameBg", &TUser::music_GameBg, "back2new.ogg", true},
-    {"Alarm:", "Alarm", &TUser::music_Alarm, "alarm.ogg", false},
-    {"Win:", "Win", &TUser::music_Success, "win.ogg", false},
-    {"Lose:", "Lose", &TUser::music_Failed, "lose.ogg", false},
+    {"StartBg", &TUser::music_StartBg, true}, {"GameBg", &TUser::music_GameBg, true},
+    {"Alarm", &TUser::music_Alarm, false},    {"Win", &TUser::music_Success, false},
+    {"Lose", &TUser::music_Failed, false},
 };
 
 // The game icon and the ad bar of the "Basic" page.
 struct PictureFieldText {
-    const char* label;
     const char* name; // the controls' common part
     const char* selectButton;
     const char* defaultButton;
@@ -152,15 +134,13 @@ struct PictureFieldText {
     QString TUser::*setting;
 };
 
-const PictureFieldText GameIconText = {.label = "Game icon:",
-                                       .name = "GameIcon",
+const PictureFieldText GameIconText = {.name = "GameIcon",
                                        .selectButton = "btnGameIcon",
                                        .defaultButton = "btnDefaultGameIcon",
                                        .previewSize = {48, 48},
                                        .initialSize = "(48x48)",
                                        .setting = &TUser::applicationIcon};
-const PictureFieldText AdBarText = {.label = "Ad bar:",
-                                    .name = "AdBar",
+const PictureFieldText AdBarText = {.name = "AdBar",
                                     .selectButton = "btnSelAdBar",
                                     .defaultButton = "btnDefaultAdbar",
                                     .previewSize = {160, 48},
@@ -290,16 +270,16 @@ struct TfrmInterface::MusicField {
 };
 
 TfrmInterface::TfrmInterface(QWidget* parent)
-    : QDialog(parent)
-    , FassetsPath(ProgramFolder() + TemplateFolder + QStringLiteral("assets/"))
-    , FdrawablePath(ProgramFolder() + TemplateFolder + QStringLiteral("res/drawable-mdpi/")) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmInterface"));
     setWindowTitle(QStringLiteral("Setting interface"));
     SetFixedFrame(*this, 712, 566);
 
-    fGameIcon.reset(new PictureField{GameIconText, ProgramFolder() + TemplateFolder +
-                                                       QStringLiteral("res/drawable/icon.png")});
-    fAdBar.reset(new PictureField{AdBarText, FdrawablePath + QStringLiteral("ad_preload.jpg")});
+    const auto pictureField = [](const PictureFieldText& text) {
+        return new PictureField{text, TemplateFile(GameAssetOf(text.setting))};
+    };
+    fGameIcon.reset(pictureField(GameIconText));
+    fAdBar.reset(pictureField(AdBarText));
     for (std::size_t i = 0; i < fPages.size(); ++i)
         fPages[i].reset(new PicturePage{PicturePages[i]});
     for (std::size_t i = 0; i < fMusic.size(); ++i)
@@ -394,8 +374,7 @@ void TfrmInterface::createPictureField(PictureField& field, int row, QGridLayout
     });
     connect(reset, &QPushButton::clicked, this,
             [&field] { field.edit->setText(field.defaultPath); });
-    grid->addWidget(named(new QLabel(QString::fromLatin1(text.label)), name("lbl", text.name)), row,
-                    0);
+    grid->addWidget(named(new QLabel(labelOf(text.setting)), name("lbl", text.name)), row, 0);
     grid->addWidget(field.edit, row, 1);
     grid->addWidget(select, row, 2);
     grid->addWidget(reset, row, 3);
@@ -570,8 +549,7 @@ QWidget* TfrmInterface::createMusicPage() {
                 [this, edit = field->edit] { SelectMusicFile(edit); });
         connect(field->play, &QToolButton::clicked, this,
                 [this, &field = *field] { PlayMusic(field); });
-        grid->addWidget(named(new QLabel(QString::fromLatin1(text.label)), name("lbl", text.name)),
-                        row, 0);
+        grid->addWidget(named(new QLabel(labelOf(text.setting)), name("lbl", text.name)), row, 0);
         grid->addWidget(field->edit, row, 1);
         grid->addWidget(select, row, 2);
         grid->addWidget(field->play, row, 3);
@@ -646,19 +624,20 @@ void TfrmInterface::LoadLanguageList() {
 void TfrmInterface::LoadMusicPage() {
     for (const auto& field : fMusic) {
         const QString& value = UserSettings().*field->text.setting;
-        field->edit->setText(value.isEmpty() ? FassetsPath + QLatin1String(field->text.file)
+        field->edit->setText(value.isEmpty() ? TemplateFile(GameAssetOf(field->text.setting))
                                              : value);
     }
 }
 
 void TfrmInterface::LoadPictureList(PicturePage& page) {
     page.list->clearContents();
-    page.list->setRowCount(static_cast<int>(page.text.rows.size()));
+    const std::vector<const GameAsset*> assets = GameAssetsOn(page.text.assets);
+    page.list->setRowCount(static_cast<int>(assets.size()));
     int row = 0;
-    for (const PictureRow& text : page.text.rows) {
-        const QString& value = UserSettings().*text.setting;
-        setRow(page.list, row++, QString::fromLatin1(text.caption),
-               value.isEmpty() ? FdrawablePath + QLatin1String(text.file) : value);
+    for (const GameAsset* asset : assets) {
+        const QString& value = UserSettings().*asset->setting;
+        setRow(page.list, row++, QString::fromLatin1(asset->caption),
+               value.isEmpty() ? TemplateFile(*asset) : value);
     }
     // Long captions are widened to show whole; paths are cut at their start instead.
     page.list->resizeColumnToContents(0);
@@ -691,8 +670,8 @@ void TfrmInterface::SaveMusicPage() {
 
 void TfrmInterface::SavePictureList(const PicturePage& page) {
     int row = 0;
-    for (const PictureRow& text : page.text.rows)
-        UserSettings().*text.setting = rowValue(page.list, row++);
+    for (const GameAsset* asset : GameAssetsOn(page.text.assets))
+        UserSettings().*asset->setting = rowValue(page.list, row++);
 }
 
 void TfrmInterface::pictureRowSelected(PicturePage& page) {
@@ -712,7 +691,8 @@ void TfrmInterface::picturePathChanged(PicturePage& page) {
     const int row = selectedRow(page.list);
     if (picture.isNull() || row < 0)
         return;
-    for (const char* element : page.text.rows[row].previews) {
+    const GameAsset& asset = *GameAssetsOn(page.text.assets)[row];
+    for (const char* element : previewsOf(asset.setting)) {
         if (!element)
             continue;
         for (const auto& mockupPage : fPages)

@@ -29,8 +29,6 @@ public:
     ~TfrmInterface() override;
 
     // The template game's sound folder and picture folder, each ending in a separator.
-    const QString& assetsPath() const { return FassetsPath; }
-    const QString& drawablePath() const { return FdrawablePath; }
 
     // Stores every page into the settings, then closes.
     void accept() override;
@@ -76,9 +74,6 @@ private:
     void stopPlayer();
     void resetBackgroundButtons();
     void playerFailed();
-
-    QString FassetsPath;
-    QString FdrawablePath;
 
     QTabWidget* pgcInterface = nullptr;
     QTabWidget* pgcBitmaps = nullptr;

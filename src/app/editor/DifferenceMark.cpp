@@ -11,6 +11,7 @@ namespace quarmel {
 namespace {
 
 const QColor MarkColour(128, 128, 128);
+const QColor ProposalColour(255, 140, 0);
 constexpr qreal GripReach = TDifferenceMark::GripSize;
 
 std::int32_t pixel(qreal value) {
@@ -33,6 +34,11 @@ void TDifferenceMark::setRect(const Rect& rect) {
     fRect = rect;
 }
 
+void TDifferenceMark::setProposal(bool proposal) {
+    fProposal = proposal;
+    update();
+}
+
 QRectF TDifferenceMark::normalized() const {
     return QRectF(QPointF(fRect.Left, fRect.Top), QPointF(fRect.Right, fRect.Bottom)).normalized();
 }
@@ -50,8 +56,18 @@ QPainterPath TDifferenceMark::shape() const {
 void TDifferenceMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     const QRectF area = normalized();
     painter->save();
-    painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter->fillRect(area, MarkColour);
+    if (fProposal) {
+        QColor tint = ProposalColour;
+        tint.setAlpha(60);
+        painter->fillRect(area, tint);
+        QPen outline(ProposalColour, 2, Qt::DashLine);
+        outline.setCosmetic(true); // as wide at every zoom
+        painter->setPen(outline);
+        painter->drawRect(area);
+    } else {
+        painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter->fillRect(area, MarkColour);
+    }
     painter->restore();
     if (!isSelected())
         return;

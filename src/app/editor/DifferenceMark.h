@@ -15,6 +15,10 @@ public:
     explicit TDifferenceMark(const Rect& rect, QGraphicsItem* parent = nullptr);
 
     Rect rect() const { return fRect; }
+    // A proposed difference, not yet the pair's: shown outlined in its own colour over a light
+    // tint, so the picture stays visible.
+    void setProposal(bool proposal);
+    bool isProposal() const { return fProposal; }
     void setRect(const Rect& rect);
 
     QRectF boundingRect() const override;
@@ -46,6 +50,7 @@ private:
     Edges gripAt(const QPointF& point) const;
 
     Rect fRect;
+    bool fProposal = false;
     Edges fDragEdges;
     QPointF fDragStart;
     Rect fRectAtDragStart;

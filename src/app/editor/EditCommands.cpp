@@ -22,6 +22,10 @@ QString EditText(EditId kind) {
         return QStringLiteral("Delete differences");
     case EditId::MoveDifference:
         return QStringLiteral("Move difference");
+    case EditId::AddPairs:
+        return QStringLiteral("Add pairs");
+    case EditId::AcceptDifferences:
+        return QStringLiteral("Accept differences");
     }
     return {};
 }
@@ -38,6 +42,20 @@ void TAddPairCommand::redo() {
 
 void TAddPairCommand::undo() {
     fRows.removePair(fRow);
+}
+
+TAddPairsCommand::TAddPairsCommand(TPairRows& rows, int row, std::vector<TDifferenceInfo> pairs)
+    : QUndoCommand(EditText(EditId::AddPairs))
+    , fRows(rows)
+    , fRow(row)
+    , fPairs(std::move(pairs)) {}
+
+void TAddPairsCommand::redo() {
+    fRows.insertPairs(fRow, fPairs);
+}
+
+void TAddPairsCommand::undo() {
+    fRows.removePairs(fRow, static_cast<int>(fPairs.size()));
 }
 
 TDeletePairCommand::TDeletePairCommand(TPairRows& rows, int row, const TDifferenceInfo& pair)

@@ -3,6 +3,7 @@
 #include "model/DifferenceInfo.h"
 
 #include <QUndoCommand>
+#include <vector>
 
 namespace quarmel {
 
@@ -16,6 +17,10 @@ public:
     virtual void insertPair(int row, const TDifferenceInfo& pair) = 0;
     // Takes the pair of row out of the list.
     virtual void removePair(int row) = 0;
+    // Puts pairs into the list from row on, in their order, and shows the last.
+    virtual void insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) = 0;
+    // Takes count pairs from row on out of the list.
+    virtual void removePairs(int row, int count) = 0;
 };
 
 // The kinds of edit. A command's id() is its kind: the edit history offers a command to the
@@ -30,6 +35,8 @@ enum class EditId : int {
     AddDifference,
     DeleteDifferences,
     MoveDifference,
+    AddPairs,
+    AcceptDifferences,
 };
 
 // How the edit history names an edit of the kind, as in "Undo Add pair".
@@ -47,6 +54,20 @@ private:
     TPairRows& fRows;
     int fRow;
     TDifferenceInfo fPair;
+};
+
+// Several new pairs put into the list from row on, in their order: one step of the history.
+class TAddPairsCommand : public QUndoCommand {
+public:
+    TAddPairsCommand(TPairRows& rows, int row, std::vector<TDifferenceInfo> pairs);
+    void redo() override;
+    void undo() override;
+    int id() const override { return static_cast<int>(EditId::AddPairs); }
+
+private:
+    TPairRows& fRows;
+    int fRow;
+    std::vector<TDifferenceInfo> fPairs;
 };
 
 // The pair of row taken out of the list; undone, it comes back in its place.
@@ -112,5 +133,7 @@ using TAddDifferenceCommand = TRecordedChangeCommand<EditId::AddDifference>;
 using TDeleteDifferencesCommand = TRecordedChangeCommand<EditId::DeleteDifferences>;
 // One drag of a difference: moved, or resized by a grip.
 using TMoveDifferenceCommand = TRecordedChangeCommand<EditId::MoveDifference>;
+// Proposed differences the user accepted, added after the pair's differences.
+using TAcceptDifferencesCommand = TRecordedChangeCommand<EditId::AcceptDifferences>;
 
 } // namespace quarmel

@@ -120,7 +120,8 @@ void TfrmMain::createMenus() {
     menu(QStringLiteral("Edit"),
          {"actUndo", "actRedo", "-", "actAddPair", "actRenamePair", "actDeletePair", "-",
           "actSetLeftImage", "actClearLeftImage", "actDeleteLeftDif", "-", "actSetRightImage",
-          "actClearRightImage", "actDeleteRightDif"});
+          "actClearRightImage", "actDeleteRightDif", "-", "actFindDifferences",
+          "actFindAllDifferences", "actAcceptProposals", "actRejectProposals"});
     menu(QStringLiteral("Build"), {"actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }

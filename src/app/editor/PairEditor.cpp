@@ -3,7 +3,9 @@
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
 #include "editor/CommandTable.h"
+#include "editor/PairDrops.h"
 #include "editor/PictureView.h"
+#include "editor/Proposals.h"
 #include "lang/LangStrings.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -121,6 +123,7 @@ TPairEditor::TPairEditor(QWidget* parent)
     splitter->addWidget(createWorkArea());
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({225, 783});
+    createHelpers();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -168,6 +171,20 @@ void TPairEditor::createCommands() {
         on(side->clearName, [this, side] { clearImage(*side); });
         on(side->deleteName, [this, side] { deleteDifferences(*side); });
     }
+}
+
+void TPairEditor::createHelpers() {
+    fProposals = new TProposals(
+        *this, *tvList, *fLeft->view, *fRight->view,
+        {[](QListWidgetItem* item) -> const TDifferenceInfo& { return pairOf(item); },
+         [this](const std::vector<Rect>& rects) { acceptDifferences(rects); }});
+    connect(fProposals, &TProposals::changed, this, &TPairEditor::updateCommands);
+    for (const char* name : {"actFindDifferences", "actFindAllDifferences", "actAcceptProposals"})
+        tvList->addAction(action(QString::fromLatin1(name)));
+    new TPairDrops(*tvList, *fLeft->view, *fRight->view,
+                   {[this](const std::vector<TDifferenceInfo>& pairs) { addPairs(pairs); },
+                    [this] { return selectedPair() != nullptr; },
+                    [this](bool left, const QString& file) { setPicture(left, file); }});
 }
 
 QWidget* TPairEditor::createPairList() {
@@ -260,6 +277,7 @@ void TPairEditor::setPairs(const std::vector<TDifferenceInfo>& pairs) {
     {
         const QSignalBlocker quiet(tvList);
         FselectedItem = nullptr;
+        fProposals->forgetAll();
         tvList->clear();
         for (const TDifferenceInfo& pair : pairs)
             tvList->addItem(new TPairItem(pair));
@@ -318,6 +336,28 @@ void TPairEditor::addPair() {
     fHistory.push(new TAddPairCommand(*this, tvList->count(), pair));
 }
 
+void TPairEditor::addPairs(std::vector<TDifferenceInfo> pairs) {
+    QStringList taken;
+    const auto exists = [&](const QString& name) {
+        return pairNameExists(name) ||
+               std::any_of(taken.begin(), taken.end(),
+                           [&](const QString& other) { return sameName(name, other); });
+    };
+    for (TDifferenceInfo& pair : pairs) {
+        while (exists(pair.caption)) {
+            pair.caption =
+                Prompter().inputText(this, LangText(Text::PairNamePrompt), pair.caption, true);
+            if (pair.caption.isEmpty())
+                return;
+        }
+        taken << pair.caption;
+    }
+    if (pairs.size() == 1)
+        fHistory.push(new TAddPairCommand(*this, tvList->count(), pairs.front()));
+    else if (!pairs.empty())
+        fHistory.push(new TAddPairsCommand(*this, tvList->count(), std::move(pairs)));
+}
+
 void TPairEditor::renamePair() {
     if (!FselectedItem)
         return;
@@ -353,6 +393,7 @@ void TPairEditor::showSelectedPairReporting() {
 void TPairEditor::showSelectedPair() {
     endMarking();
     clearViews();
+    fProposals->show(FselectedItem);
     const TDifferenceInfo* pair = selectedPair();
     if (!pair)
         return;
@@ -390,16 +431,30 @@ void TPairEditor::setImage(Side& side) {
                                                      ExtractFilePath(user.*side.startFolder),
                                                      LangText(Text::PictureFilter));
     emit pairsEdited();
+    if (!fileName.isEmpty())
+        setPicture(side, fileName);
+}
+
+void TPairEditor::setPicture(bool left, const QString& fileName) {
+    setPicture(left ? *fLeft : *fRight, fileName);
+}
+
+void TPairEditor::setPicture(Side& side, const QString& fileName) {
+    const auto refresh = qScopeGuard([this] {
+        emit pairsEdited();
+        updateCommands();
+    });
     // Both picture dialogs start where the last picture was chosen: a pair's two pictures
     // usually lie together.
-    if (!fileName.isEmpty())
-        user.leftImage = user.rightImage = fileName;
+    TUser& user = UserSettings();
+    user.leftImage = user.rightImage = fileName;
     TDifferenceInfo* pair = selectedPair();
-    if (fileName.isEmpty() || !pair)
+    if (!pair)
         return;
     const TDifferenceInfo before = *pair;
     side.view->loadPicture(fileName);
     pair->*side.image = fileName;
+    fProposals->forget(FselectedItem);
     fHistory.push(new TSetPictureCommand(*this, selectedRow(), before, *pair));
 }
 
@@ -407,6 +462,7 @@ void TPairEditor::clearImage(Side& side) {
     if (TDifferenceInfo* pair = selectedPair()) {
         const TDifferenceInfo before = *pair;
         pair->*side.image = QString();
+        fProposals->forget(FselectedItem);
         fHistory.push(new TClearPictureCommand(*this, selectedRow(), before, *pair));
     }
     side.view->clearPicture();
@@ -458,6 +514,21 @@ void TPairEditor::markDrawn(Side& side, const Rect& rect) {
     updateCommands();
 }
 
+void TPairEditor::acceptDifferences(const std::vector<Rect>& rects) {
+    TDifferenceInfo* pair = selectedPair();
+    if (!pair)
+        return;
+    const TDifferenceInfo before = *pair;
+    for (const Rect& rect : rects) {
+        pair->addDifference(rect);
+        fLeft->view->addDifferenceMark(rect);
+        fRight->view->addDifferenceMark(rect);
+    }
+    fHistory.push(new TAcceptDifferencesCommand(*this, selectedRow(), before, *pair));
+    emit pairsEdited();
+    updateCommands();
+}
+
 void TPairEditor::markChanged(Side& side, int index, const Rect& rect) {
     otherSide(side).view->setMarkRect(index, rect);
     if (TDifferenceInfo* pair = selectedPair())
@@ -479,6 +550,8 @@ void TPairEditor::markDragged(int index, const Rect& before) {
 void TPairEditor::replacePair(int row, const TDifferenceInfo& pair) {
     QListWidgetItem* item = tvList->item(row);
     const std::optional<Rect> changed = changedDifference(pairOf(item), pair);
+    if (pairOf(item).image1 != pair.image1 || pairOf(item).image2 != pair.image2)
+        fProposals->forget(item); // they were found on other pictures
     pairOf(item) = pair;
     item->setText(pair.caption);
     emit pairsEdited();
@@ -500,19 +573,42 @@ void TPairEditor::replacePair(int row, const TDifferenceInfo& pair) {
 }
 
 void TPairEditor::insertPair(int row, const TDifferenceInfo& pair) {
-    auto* item = new TPairItem(pair);
-    tvList->insertItem(row, item);
+    insertPairs(row, {pair});
+}
+
+void TPairEditor::insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) {
+    QListWidgetItem* last = nullptr;
+    {
+        // Only the last pair is shown: pictures are loaded once, however many pairs come.
+        const QSignalBlocker quiet(tvList);
+        for (const TDifferenceInfo& pair : pairs) {
+            last = new TPairItem(pair);
+            tvList->insertItem(row++, last);
+        }
+    }
     emit pairsEdited();
-    tvList->setCurrentItem(item);
+    if (last)
+        tvList->setCurrentItem(last);
+    selectionChanged();
     updateCommands();
 }
 
 void TPairEditor::removePair(int row) {
+    removePairs(row, 1);
+}
+
+void TPairEditor::removePairs(int row, int count) {
     endMarking();
-    QListWidgetItem* doomed = tvList->item(row);
-    if (doomed == FselectedItem)
-        FselectedItem = nullptr;
-    delete doomed; // the list selects another item, which shows its pair
+    {
+        const QSignalBlocker quiet(tvList);
+        for (int i = 0; i < count; ++i) {
+            QListWidgetItem* doomed = tvList->item(row);
+            fProposals->forget(doomed);
+            if (doomed == FselectedItem)
+                FselectedItem = nullptr;
+            delete doomed; // the list makes another item current
+        }
+    }
     emit pairsEdited();
     if (tvList->count() == 0)
         clearViews();
@@ -534,6 +630,7 @@ void TPairEditor::updateCommands() {
         action(side->clearName)->setEnabled(picture);
         action(side->deleteName)->setEnabled(picture && !side->view->selectedMarks().empty());
     }
+    fProposals->updateCommands(FselectedItem, selected && bothPictures);
     emit stateChanged();
 }
 

@@ -16,6 +16,7 @@ class QToolButton;
 namespace quarmel {
 
 class TPictureView;
+class TProposals;
 
 // The pairs of the open project: the pair list on the left, the selected pair's two pictures
 // with their difference marks on the right, the pair, picture and difference commands, the
@@ -44,6 +45,13 @@ public:
     QAction* action(const QString& name) const;
     // Adds a pair, asking its name.
     void addPair();
+    // Adds the pairs at the end of the list as one step of the edit history; a name that is
+    // taken is asked anew, and cancelling that adds none.
+    void addPairs(std::vector<TDifferenceInfo> pairs);
+    // Makes the file the picture of the selected pair's left or right side, as Set image does.
+    void setPicture(bool left, const QString& fileName);
+    // The differences the detector proposes, until accepted or rejected.
+    TProposals& proposals() const { return *fProposals; }
 
     // The pair list; commands added to it show in its context menu.
     QListWidget* pairList() const { return tvList; }
@@ -66,6 +74,8 @@ private:
     struct Side;
 
     void createCommands();
+    // The proposed differences and the drops of files.
+    void createHelpers();
     QWidget* createPairList();
     QWidget* createWorkArea();
     QWidget* createSide(Side& side);
@@ -80,6 +90,8 @@ private:
     int selectedRow() const;
 
     void setImage(Side& side);
+    void setPicture(Side& side, const QString& fileName);
+    void acceptDifferences(const std::vector<Rect>& rects);
     void clearImage(Side& side);
     void deleteDifferences(Side& side);
     void startMarking(bool marking);
@@ -93,6 +105,8 @@ private:
     void replacePair(int row, const TDifferenceInfo& pair) override;
     void insertPair(int row, const TDifferenceInfo& pair) override;
     void removePair(int row) override;
+    void insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) override;
+    void removePairs(int row, int count) override;
 
     QListWidget* tvList = nullptr;
     QWidget* pnlStart = nullptr;
@@ -100,6 +114,7 @@ private:
     std::unique_ptr<Side> fRight;
     QListWidgetItem* FselectedItem = nullptr;
     QUndoStack fHistory;
+    TProposals* fProposals = nullptr;
 };
 
 } // namespace quarmel

@@ -6,6 +6,7 @@
 #include "editor/PairEditor.h"
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
+#include "publish/GameAssets.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 
@@ -28,7 +29,7 @@ const CommandText ProjectCommands[] = {
 };
 
 QString templateIcon() {
-    return ProgramFolder() + QStringLiteral("Resources/ReraZerorazodoDuRaz/res/drawable/icon.png");
+    return TemplateFile(GameAssetOf(&TUser::applicationIcon));
 }
 
 // A file of the program's own (the demo, say): never written to, as the program folder may be

@@ -234,6 +234,20 @@ enum class Text : int {
     DiscardButton = 353,
     // Status bar: the recovery copy could not be written (the reason).
     RecoveryCopyFailed = 354,
+    // Editor, drop: files that are no PNG, JPEG or GIF pictures (their names).
+    DropNotPictures = 400,
+    // Editor, drop on the pair list: neither two pictures nor one folder.
+    DropOnPairList = 401,
+    // Editor, drop on a picture: not exactly one file.
+    DropOnPicture = 402,
+    // Editor, folder dropped: the pictures that found no partner (their names).
+    UnpairedPictures = 403,
+    // Editor, folder dropped: no two pictures pair up (the folder).
+    NoPairsInFolder = 404,
+    // Editor, Find differences: nothing was found that is not marked already.
+    NoNewDifferences = 405,
+    // Editor, Find differences in all pairs: the pairs that could not be compared (the reasons).
+    FindFailed = 406,
 };
 
 } // namespace quarmel

@@ -78,24 +78,31 @@ QCollator nameOrder() {
     return collator;
 }
 
-QFileInfoList pictureFiles(const QString& folder) {
-    const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
-        throw Error(QStringLiteral("Cannot read the folder %1.").arg(folder));
-    QFileInfoList files = dir.entryInfoList({QStringLiteral("*.png"), QStringLiteral("*.jpg"),
-                                             QStringLiteral("*.jpeg"), QStringLiteral("*.gif")},
-                                            QDir::Files | QDir::Readable, QDir::NoSort);
+const QStringList PictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
+                                     QStringLiteral("jpeg"), QStringLiteral("gif")};
+
+void sortByName(QFileInfoList& files) {
     const QCollator order = nameOrder();
     std::sort(files.begin(), files.end(), [&](const QFileInfo& a, const QFileInfo& b) {
         return order.compare(a.fileName(), b.fileName()) < 0;
     });
+}
+
+QFileInfoList pictureFiles(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable())
+        throw Error(QStringLiteral("Cannot read the folder %1.").arg(folder));
+    QStringList patterns;
+    for (const QString& suffix : PictureSuffixes)
+        patterns << QStringLiteral("*.") + suffix;
+    QFileInfoList files = dir.entryInfoList(patterns, QDir::Files | QDir::Readable, QDir::NoSort);
+    sortByName(files);
     return files;
 }
 
-} // namespace
-
-FolderPairing PairFolderPictures(const QString& folder) {
-    const QFileInfoList files = pictureFiles(folder);
+// The pairs the files make by the naming rules; files are in name order, a pair that has no
+// name left is named fallbackName.
+FolderPairing pairFiles(const QFileInfoList& files, const QString& fallbackName) {
     std::vector<bool> paired(static_cast<size_t>(files.size()));
     FolderPairing result;
     for (const auto rule : {&wordMark, &endMark}) {
@@ -117,7 +124,7 @@ FolderPairing PairFolderPictures(const QString& folder) {
                 continue;
             paired[*sides[0]] = paired[*sides[1]] = true;
             TDifferenceInfo pair;
-            pair.caption = names[key].isEmpty() ? QDir(folder).dirName() : names[key];
+            pair.caption = names[key].isEmpty() ? fallbackName : names[key];
             pair.image1 = files[qsizetype(*sides[0])].absoluteFilePath();
             pair.image2 = files[qsizetype(*sides[1])].absoluteFilePath();
             result.pairs.push_back(pair);
@@ -133,6 +140,37 @@ FolderPairing PairFolderPictures(const QString& folder) {
         if (!paired[i])
             result.unpaired.append(files[qsizetype(i)].absoluteFilePath());
     return result;
+}
+
+} // namespace
+
+bool IsPictureFileName(const QString& file) {
+    return PictureSuffixes.contains(QFileInfo(file).suffix().toLower());
+}
+
+FolderPairing PairFolderPictures(const QString& folder) {
+    return pairFiles(pictureFiles(folder), QDir(folder).dirName());
+}
+
+TDifferenceInfo PairTwoPictures(const QString& first, const QString& second) {
+    QFileInfoList files = {QFileInfo(first), QFileInfo(second)};
+    sortByName(files);
+    const QString folderName = files[0].absoluteDir().dirName();
+    FolderPairing pairing = pairFiles(files, folderName);
+    if (!pairing.pairs.empty())
+        return pairing.pairs.front();
+    // No naming rule pairs them: the name is what both names begin with.
+    const QString a = files[0].completeBaseName();
+    const QString b = files[1].completeBaseName();
+    qsizetype common = 0;
+    while (common < a.size() && common < b.size() && a[common] == b[common])
+        ++common;
+    const QString name = trimmedName(a.left(common));
+    TDifferenceInfo pair;
+    pair.caption = name.isEmpty() ? folderName : name;
+    pair.image1 = files[0].absoluteFilePath();
+    pair.image2 = files[1].absoluteFilePath();
+    return pair;
 }
 
 } // namespace quarmel

@@ -23,4 +23,12 @@ struct FolderPairing {
 // name order, numbers in names compared by value. Raises Error when folder cannot be read.
 FolderPairing PairFolderPictures(const QString& folder);
 
+// The pair two picture files make: named and sided as PairFolderPictures does when the names
+// follow its rules, otherwise the first in name order on the left and the pair named after what
+// both names begin with (their folder's name when nothing).
+TDifferenceInfo PairTwoPictures(const QString& first, const QString& second);
+
+// Whether the file's name ends as a PNG, JPEG or GIF picture's does.
+bool IsPictureFileName(const QString& file);
+
 } // namespace quarmel

@@ -2,6 +2,7 @@
 
 #include "lang/LangStrings.h"
 #include "model/XmlHelper.h"
+#include "publish/GameAssets.h"
 #include "settings/User.h"
 #include "util/Error.h"
 #include "util/SafeFile.h"
@@ -14,50 +15,6 @@
 namespace quarmel {
 
 namespace {
-
-struct InterfacePicture {
-    QString TUser::*setting;
-    const char* folder;
-    const char* file;
-};
-
-const InterfacePicture InterfacePictures[] = {
-    {&TUser::applicationIcon, "res/drawable/", "icon.png"},
-    {&TUser::adBarImage, "res/drawable-mdpi/", "ad_preload.jpg"},
-    {&TUser::welcomeBackground, "res/drawable-mdpi/", "welcomebg.jpg"},
-    {&TUser::welcomeTitle, "res/drawable-mdpi/", "flag.png"},
-    {&TUser::easyLevel, "res/drawable-mdpi/", "button_easy.png"},
-    {&TUser::selectedEasyLevel, "res/drawable-mdpi/", "button_easy_selected.png"},
-    {&TUser::mediumLevel, "res/drawable-mdpi/", "button_medium.png"},
-    {&TUser::selectedMediumLevel, "res/drawable-mdpi/", "button_medium_selected.png"},
-    {&TUser::difficultLevel, "res/drawable-mdpi/", "button_difficult.png"},
-    {&TUser::selectedDifficultLevel, "res/drawable-mdpi/", "button_difficult_selected.png"},
-    {&TUser::playButton, "res/drawable-mdpi/", "button_start.png"},
-    {&TUser::selectedPlayButton, "res/drawable-mdpi/", "button_start_select.png"},
-    {&TUser::gameBackground, "res/drawable-mdpi/", "playbg.jpg"},
-    {&TUser::timeBackground, "res/drawable-mdpi/", "timebg.jpg"},
-    {&TUser::timeIcon, "res/drawable-mdpi/", "time.png"},
-    {&TUser::seekbarBackground, "res/drawable-mdpi/", "seekbg.png"},
-    {&TUser::seekbar, "res/drawable-mdpi/", "seek.png"},
-    {&TUser::findButton, "res/drawable-mdpi/", "button_find.png"},
-    {&TUser::selectedFindButton, "res/drawable-mdpi/", "button_find_selected.png"},
-    {&TUser::differenceIcon, "res/drawable-mdpi/", "circle.png"},
-    {&TUser::resultBackground, "res/drawable-mdpi/", "tipbg.png"},
-    {&TUser::exitButton, "res/drawable-mdpi/", "button_quit.png"},
-    {&TUser::replayButton, "res/drawable-mdpi/", "button_replay.png"},
-    {&TUser::nextButton, "res/drawable-mdpi/", "button_next.png"},
-};
-
-struct Sound {
-    QString TUser::*setting;
-    const char* file;
-};
-
-const Sound Sounds[] = {
-    {&TUser::music_StartBg, "bg.ogg"},  {&TUser::music_GameBg, "back2new.ogg"},
-    {&TUser::music_Alarm, "alarm.ogg"}, {&TUser::music_Success, "win.ogg"},
-    {&TUser::music_Failed, "lose.ogg"},
-};
 
 // Told by the file's first bytes: an Ogg page, a WAV header, an MP3 tag or the header of an
 // MPEG audio frame (a valid layer, bit rate and sample rate).
@@ -89,8 +46,7 @@ void TFindDifferencePublish::InitAppSource(std::int32_t) {
 void TFindDifferencePublish::copyResources(const QString& appTempPath, const QString& publishId) {
     TPublish::copyResources(appTempPath, publishId);
     const QString assets = appTempPath + QStringLiteral("assets/");
-    saveGameInterface(appTempPath);
-    copyMusics(assets);
+    copyGameAssets(appTempPath);
     std::vector<TDifferenceInfo> clones;
     std::vector<PictureCopy> pictures;
     const bool compact = publishInfo().compactPictures;
@@ -111,22 +67,17 @@ void TFindDifferencePublish::copyResources(const QString& appTempPath, const QSt
     saveLangageConfig(assets + QStringLiteral("language.xml"));
 }
 
-void TFindDifferencePublish::saveGameInterface(const QString& appTempPath) {
+void TFindDifferencePublish::copyGameAssets(const QString& appTempPath) {
     const TUser& user = UserSettings();
-    for (const InterfacePicture& picture : InterfacePictures) {
-        const QString& source = user.*picture.setting;
-        if (!source.isEmpty())
-            CopyPicture(source,
-                        appTempPath + QLatin1String(picture.folder) + QLatin1String(picture.file));
-    }
-}
-
-void TFindDifferencePublish::copyMusics(const QString& assetPath) {
-    const TUser& user = UserSettings();
-    for (const Sound& sound : Sounds) {
-        const QString& source = user.*sound.setting;
-        if (!source.isEmpty())
-            CopyMusicFile(source, assetPath + QLatin1String(sound.file));
+    for (const GameAsset& asset : GameAssets()) {
+        const QString& source = user.*asset.setting;
+        if (source.isEmpty())
+            continue;
+        const QString dest = appTempPath + QLatin1String(asset.path);
+        if (IsSound(asset))
+            CopyMusicFile(source, dest);
+        else
+            CopyPicture(source, dest);
     }
 }
 

@@ -15,8 +15,7 @@ protected:
     void copyResources(const QString& appTempPath, const QString& publishId) override;
 
 private:
-    void saveGameInterface(const QString& appTempPath);
-    void copyMusics(const QString& assetPath);
+    void copyGameAssets(const QString& appTempPath);
     static void saveImageConfig(const TDifferenceInfoPool& infoPool, const QString& configFile);
     static void saveLangageConfig(const QString& configFile);
     static void CopyMusicFile(const QString& source, const QString& dest);

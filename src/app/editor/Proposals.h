@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/DifferenceInfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QListWidget;
+class QListWidgetItem;
+class QPoint;
+class QWidget;
+
+namespace quarmel {
+
+class TDifferenceMark;
+class TPictureView;
+
+// Differences the detector proposes for the editor's pairs, kept until the user accepts or
+// rejects them. A proposal is none of its pair's differences: it is neither saved nor
+// published. The selected pair's proposals show on both views in a look of their own, above
+// the marks; the user accepts or rejects each (its context menu, or Enter and Del with it
+// selected), moves and resizes them like marks, or accepts or rejects all of the pair's.
+// The commands actFindDifferences, actFindAllDifferences, actAcceptProposals and
+// actRejectProposals are made as children of the owner.
+class TProposals : public QObject {
+    Q_OBJECT
+public:
+    // How proposals reach the editor's pairs.
+    struct Host {
+        // The pair a list item shows.
+        std::function<const TDifferenceInfo&(QListWidgetItem*)> pairOf;
+        // Adds accepted differences to the selected pair, one step of the edit history.
+        std::function<void(const std::vector<Rect>&)> accept;
+    };
+
+    TProposals(QWidget& owner, QListWidget& list, TPictureView& left, TPictureView& right,
+               Host host);
+    ~TProposals() override;
+
+    // Proposes the new differences of the pairs of items, replacing their earlier proposals,
+    // with a busy cursor. With one item an Error (a picture that cannot be read, pictures of
+    // different sizes) is raised; with several, pairs without both pictures are passed over
+    // and the failures are reported together. Says so when nothing new is found.
+    void find(const std::vector<QListWidgetItem*>& items);
+    // Shows the proposals of item's pair on the views; none when item is null.
+    void show(QListWidgetItem* item);
+    // Drops the proposals of item's pair (its pictures changed or it leaves the list).
+    void forget(QListWidgetItem* item);
+    void forgetAll();
+    std::vector<Rect> proposals(QListWidgetItem* item) const;
+
+    // The shown proposals at these positions become differences of the pair, or go.
+    void accept(std::vector<int> indexes);
+    void reject(std::vector<int> indexes);
+    // Positions of the proposals selected on the view, in ascending order.
+    std::vector<int> selected(const TPictureView& view) const;
+    void select(const TPictureView& view, int index);
+
+    // The commands' states for the selected item, whose pair may be searched when comparable.
+    void updateCommands(QListWidgetItem* item, bool comparable);
+
+signals:
+    // Proposals were found, accepted or rejected, or went.
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMenu(int index, const QPoint& where);
+    void adjusted(int side, int index, const Rect& rect);
+    void clearShown();
+    std::vector<int> all() const;
+
+    QWidget& fOwner;
+    QListWidget& fList;
+    std::array<TPictureView*, 2> fViews;
+    Host fHost;
+    std::map<QListWidgetItem*, std::vector<Rect>> fByPair;
+    QListWidgetItem* fShownItem = nullptr;
+    std::array<std::vector<QPointer<TDifferenceMark>>, 2> fShown;
+};
+
+} // namespace quarmel
