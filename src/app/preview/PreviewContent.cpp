@@ -1,37 +1,19 @@
 #include "preview/PreviewContent.h"
 
 #include "lang/LangStrings.h"
-#include "publish/FindDifferencePublish.h"
 #include "publish/GameAssets.h"
+#include "publish/GameContent.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
 namespace quarmel {
 
-namespace {
-
-// Stands in for the publisher's content writer until it is its own unit.
-class TContentWriter : public TFindDifferencePublish {
-public:
-    using TFindDifferencePublish::TFindDifferencePublish;
-    void write(const QString& folder) { copyResources(folder, QString()); }
-};
-
-void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser&, bool compactPictures,
-                      const QString& folder) {
-    TContentWriter writer(pairs, {});
-    writer.publishInfo().compactPictures = compactPictures;
-    writer.write(folder);
-}
-
-} // namespace
-
 TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user)
     : fFolder(std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("preview-XXXXXX"))) {
     if (!fFolder->isValid())
         throw Error(LangText(Text::PreviewNotWritten, fFolder->errorString()));
-    WriteGameContent(pairs, user, user.compactPictures, fFolder->path() + u'/');
+    WriteGameContent(pairs, user, user.compactPictures, fFolder->path() + u'/', {});
 }
 
 QStringList TPreviewContent::folders() const {
