@@ -5,8 +5,8 @@
 #include "editor/PictureView.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
-#include "publish/GameAssets.h"
 #include "preview/PreviewWindow.h"
+#include "publish/GameAssets.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 

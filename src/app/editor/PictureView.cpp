@@ -279,8 +279,10 @@ void TPictureView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-QPoint TPictureView::picturePixel(const QPoint& viewPoint) const {
-    const QPointF scenePoint = mapToScene(viewPoint);
+QPoint TPictureView::picturePixel(const QPointF& viewPoint) const {
+    // The exact point, not the nearest viewport pixel: below 100% a viewport pixel spans
+    // several picture pixels.
+    const QPointF scenePoint = viewportTransform().inverted().map(viewPoint);
     return {static_cast<int>(std::floor(scenePoint.x())),
             static_cast<int>(std::floor(scenePoint.y()))};
 }
@@ -312,7 +314,7 @@ void TPictureView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     fDrawing = true;
-    fDrawStart = picturePixel(event->position().toPoint());
+    fDrawStart = picturePixel(event->position());
     fRubberBox = fScene.addRect(QRectF(fDrawStart, QSizeF(0, 0)), QPen(Qt::red, 0, Qt::DashLine));
 }
 
@@ -321,7 +323,7 @@ void TPictureView::mouseMoveEvent(QMouseEvent* event) {
         QGraphicsView::mouseMoveEvent(event);
         return;
     }
-    const QPoint end = picturePixel(event->position().toPoint());
+    const QPoint end = picturePixel(event->position());
     fRubberBox->setRect(QRectF(fDrawStart, end).normalized());
 }
 
@@ -330,7 +332,7 @@ void TPictureView::mouseReleaseEvent(QMouseEvent* event) {
         QGraphicsView::mouseReleaseEvent(event);
         return;
     }
-    const Rect box = boxFromDrag(picturePixel(event->position().toPoint()));
+    const Rect box = boxFromDrag(picturePixel(event->position()));
     fLastBoxWidth = std::abs(box.Right - box.Left);
     fLastBoxHeight = std::abs(box.Bottom - box.Top);
     endDrawing();

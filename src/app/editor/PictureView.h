@@ -74,7 +74,7 @@ public:
     static const std::vector<double>& ZoomSteps();
 
     // Picture pixel under a point of the view.
-    QPoint picturePixel(const QPoint& viewPoint) const;
+    QPoint picturePixel(const QPointF& viewPoint) const;
 
     // The scroll bars' positions, to come back to after the view is filled again.
     QPoint scrollPosition() const;
