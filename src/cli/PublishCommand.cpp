@@ -7,6 +7,7 @@
 #include "publish/FindDifferencePublish.h"
 #include "publish/PackageEstimate.h"
 #include "publish/PublishChecks.h"
+#include "publish/PublishPlan.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -236,17 +237,23 @@ QString RunPublishRequest(const PublishRequest& request) {
     if (!checks.passed())
         throw Error(checks.errors.first());
 
-    TPublishInfo info;
-    info.destPath = request.out.isEmpty() ? user.apkPath : request.out;
-    if (info.destPath.isEmpty())
+    QString dest = request.out.isEmpty() ? user.apkPath : request.out;
+    if (dest.isEmpty())
         throw Error(QStringLiteral("The project names no package file: give one with --out."));
-    info.format = request.format.value_or(FormatOfPath(info.destPath));
-    info.destPath = PackagePathFor(info.destPath, info.format, !request.out.isEmpty());
-    RequireWritableDestination(info.destPath);
-    info.aapt2 = FindAapt2(user.androidSdk);
-    info.storeFile = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
-    if (info.storeFile.isEmpty())
+    const TPackageFormat format = request.format.value_or(FormatOfPath(dest));
+    dest = PackagePathFor(dest, format, !request.out.isEmpty());
+    RequireWritableDestination(dest);
+    const QString store = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
+    if (store.isEmpty())
         throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
+    user.VersionCode = request.versionCode.value_or(user.VersionCode);
+    if (!request.versionName.isEmpty())
+        user.VersionName = request.versionName;
+    user.compactPictures = request.compactPictures.value_or(user.compactPictures);
+    TPublishInfo info = PlanPublish(
+        user, {store, request.storePassword, request.alias, request.keyPassword}, dest, format);
+    info.keepWorkFolder = request.keepWorkFolder;
+    RequirePublishableNames(info);
     if (!QFileInfo::exists(info.storeFile)) {
         if (!request.createKeyStore)
             throw Error(QStringLiteral("There is no key store %1 (add --create-keystore to make "
@@ -254,17 +261,6 @@ QString RunPublishRequest(const PublishRequest& request) {
                             .arg(info.storeFile));
         createKeyStore(request, info.storeFile);
     }
-    info.storePassword = request.storePassword;
-    info.keyName =
-        request.alias.isEmpty() ? ExtractFileNameNoExt(info.storeFile).toLower() : request.alias;
-    info.keyPassword = request.keyPassword;
-    info.appName = user.ApplicationName;
-    info.packagePrefix = user.PackagePrefix;
-    info.packageName = user.packageName;
-    info.versionCode = request.versionCode.value_or(user.VersionCode);
-    info.versionName = request.versionName.isEmpty() ? user.VersionName : request.versionName;
-    info.compactPictures = request.compactPictures.value_or(user.compactPictures);
-    info.keepWorkFolder = request.keepWorkFolder;
     printEstimate(pool, info.compactPictures);
 
     TFindDifferencePublish publisher(pool, user, PrintLine);

@@ -474,9 +474,6 @@ struct RuleCase {
 
 TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
     using P = TWizardPage;
-    const auto prefix = [](const char* text) {
-        return [text](TWizardFields& f) { f.packagePrefix = text; };
-    };
     const auto name = [](const char* text) {
         return [text](TWizardFields& f) { f.packageName = text; };
     };
@@ -491,21 +488,8 @@ TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
          [](TWizardFields& f) { f.destPath = "/tmp/a|b.apk"; }, Text::DestinationNotPlain, false},
         {"no app name", P::CreateAndSign, [](TWizardFields& f) { f.appName.clear(); },
          Text::NoAppName, false},
-        {"no prefix", P::CreateAndSign, prefix(""), Text::NoPackagePrefix, false},
-        {"two parts", P::CreateAndSign, prefix("com.kitzo"), Text::BadPackagePrefix, false},
-        {"leading point", P::CreateAndSign, prefix(".com.a.b"), Text::BadPackagePrefix, false},
-        {"double point", P::CreateAndSign, prefix("com..a.b"), Text::BadPackagePrefix, false},
-        {"trailing point", P::CreateAndSign, prefix("com.a.b."), Text::BadPackagePrefix, false},
-        {"four parts", P::CreateAndSign, prefix("com.a.b.c"), Text::BadPackagePrefix, false},
-        {"digit in prefix", P::CreateAndSign, prefix("com2.a.b"), Text::DigitInPrefix, false},
-        {"blank in prefix", P::CreateAndSign, prefix("com. a.b"), Text::BlankInPackage, false},
-        {"no package name", P::CreateAndSign, name(""), Text::NoPackageName, false},
-        {"blank in name", P::CreateAndSign, name("my game"), Text::BlankInPackage, false},
-        {"name starts with a digit", P::CreateAndSign, name("9lives"), Text::NameStartsWithDigit,
-         false},
+        // The package rules themselves have their table in the core's tests.
         {"hyphen in name", P::CreateAndSign, name("my-game"), Text::NotAnAndroidPackage, false},
-        {"prefix part starts with underscore", P::CreateAndSign, prefix("com._a.b"),
-         Text::NotAnAndroidPackage, false},
         {"no version name", P::CreateAndSign, [](TWizardFields& f) { f.versionName.clear(); },
          Text::NoVersionName, false},
         {"ads without publisher id", P::CreateAndSign, [](TWizardFields& f) { f.embedAd = true; },

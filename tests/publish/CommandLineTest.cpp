@@ -128,6 +128,11 @@ TEST_F(CommandLine, RefusalsComeFirstAndLeaveNothing) {
         QString::fromUtf8(quarmel::test::readFile(demo))
             .replace(QRegularExpression("<pairsRoot>.*</pairsRoot>"), "<pairsRoot/>")
             .toUtf8());
+    quarmel::test::writeFile(path("badname.xml"),
+                             QString::fromUtf8(quarmel::test::readFile(demo))
+                                 .replace("\"/demo/", '"' + quarmel::ProgramFolder() + "demo/")
+                                 .replace("<![CDATA[demogame]]>", "<![CDATA[demo-game]]>")
+                                 .toUtf8());
     const QStringList keys = {"--keystore", path("keys/k.jks"), "--storepass", "secret pass",
                               "--create-keystore"};
     const struct {
@@ -139,6 +144,8 @@ TEST_F(CommandLine, RefusalsComeFirstAndLeaveNothing) {
         {QStringList{demo, "--out", "/proc/no folder/a.apk"} + keys, "cannot be created"},
         {QStringList{demo, "--out", folder()} + keys, "it is a folder"},
         {QStringList{path("empty.xml"), "--out", path("out/a.apk")} + keys, "no pairs"},
+        {QStringList{path("badname.xml"), "--out", path("out/a.apk")} + keys,
+         "may only hold the letters A to Z"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = publish(c.arguments, folder());

@@ -8,6 +8,7 @@
 #include "lang/LangStrings.h"
 #include "publish/PackageEstimate.h"
 #include "publish/PublishChecks.h"
+#include "publish/PublishPlan.h"
 #include "settings/ConfigUtil.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -460,19 +461,8 @@ void TfrmPublish::publishApplication() {
     fApplicationPage->save(user);
 
     TPublishInfo& info = Fpublisher->publishInfo();
-    info.storeFile = fStoreName;
-    info.storePassword = fStorePass;
-    info.keyName = fKeyName;
-    info.keyPassword = fKeyPass;
-    info.appName = user.ApplicationName;
-    info.destPath = user.apkPath;
-    info.packagePrefix = user.PackagePrefix;
-    info.packageName = user.packageName;
-    info.versionCode = user.VersionCode;
-    info.versionName = user.VersionName;
-    info.format = fApplicationPage->chosenFormat();
-    info.aapt2 = FindAapt2(user.androidSdk);
-    info.compactPictures = user.compactPictures;
+    info = PlanPublish(user, {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
+                       fApplicationPage->chosenFormat());
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
     if (!acceptEstimate())

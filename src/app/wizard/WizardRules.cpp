@@ -2,6 +2,7 @@
 
 #include "lang/Text.h"
 #include "publish/PublishChecks.h"
+#include "publish/PublishPlan.h"
 #include "util/AppUtils.h"
 
 #include <QFileInfo>
@@ -29,18 +30,6 @@ private:
     std::optional<Text> fEntry;
 };
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool hasBlank(const QString& text) {
-    return text.contains(u' ');
-}
-
 // The validity field read as a whole number of years, 0 when unreadable.
 std::int32_t validityYears(const QString& text) {
     std::int32_t years = 0;
@@ -51,8 +40,8 @@ bool isFile(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-QString fullPackage(const TWizardFields& fields) {
-    return fields.packagePrefix + u'.' + fields.packageName;
+std::optional<Text> packageProblem(const TWizardFields& fields) {
+    return PackageNameProblem(fields.packagePrefix, fields.packageName);
 }
 
 bool publisherIdMissing(const TWizardFields& fields) {
@@ -104,14 +93,8 @@ std::optional<Text> createAndSignInformation(const TWizardFields& fields) {
     line.fill(!fields.destPath.isEmpty() && !IsValidPathText(fields.destPath),
               Text::DestinationNotPlain);
     line.fill(fields.appName.isEmpty(), Text::NoAppName);
-    line.fill(fields.packagePrefix.isEmpty(), Text::NoPackagePrefix);
-    line.fill(hasBlank(fields.packagePrefix), Text::BlankInPackage);
-    line.fill(!IsValidPackagePrefix(fields.packagePrefix), Text::BadPackagePrefix);
-    line.fill(ContainsDigit(fields.packagePrefix), Text::DigitInPrefix);
-    line.fill(fields.packageName.isEmpty(), Text::NoPackageName);
-    line.fill(hasBlank(fields.packageName), Text::BlankInPackage);
-    line.fill(StartsWithDigit(fields.packageName), Text::NameStartsWithDigit);
-    line.fill(!IsValidAndroidPackage(fullPackage(fields)), Text::NotAnAndroidPackage);
+    if (const std::optional<Text> problem = packageProblem(fields))
+        line.fill(true, *problem);
     line.fill(fields.versionName.isEmpty(), Text::NoVersionName);
     line.fill(publisherIdMissing(fields), Text::NoPublisherId);
     line.fill(publisherIdRefused(fields), Text::BadPublisherId);
@@ -133,12 +116,8 @@ bool newKeyNext(const TWizardFields& fields) {
 
 bool createAndSignNext(const TWizardFields& fields) {
     return !fields.destPath.isEmpty() && IsValidPathText(fields.destPath) &&
-           !hasBlank(fields.packagePrefix) && IsValidPackagePrefix(fields.packagePrefix) &&
-           !ContainsDigit(fields.packagePrefix) && !fields.packageName.isEmpty() &&
-           !hasBlank(fields.packageName) && !StartsWithDigit(fields.packageName) &&
-           IsValidAndroidPackage(fullPackage(fields)) && !fields.appName.isEmpty() &&
-           !fields.versionName.isEmpty() && !publisherIdMissing(fields) &&
-           !publisherIdRefused(fields);
+           !packageProblem(fields) && !fields.appName.isEmpty() && !fields.versionName.isEmpty() &&
+           !publisherIdMissing(fields) && !publisherIdRefused(fields);
 }
 
 } // namespace
@@ -181,29 +160,6 @@ TWizardButtons WizardButtons(TWizardPage page, const TWizardFields& fields) {
         break;
     }
     return buttons;
-}
-
-bool IsValidPackagePrefix(const QString& text) {
-    const QStringList parts = text.split(u'.');
-    return parts.size() == 3 &&
-           std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p.isEmpty(); });
-}
-
-bool ContainsDigit(const QString& text) {
-    return std::any_of(text.begin(), text.end(), isDigit);
-}
-
-bool StartsWithDigit(const QString& text) {
-    return !text.isEmpty() && isDigit(text.front());
-}
-
-bool IsValidAndroidPackage(const QString& text) {
-    const QStringList parts = text.split(u'.');
-    return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
-        return !part.isEmpty() && isAsciiLetter(part.front()) &&
-               std::all_of(part.begin(), part.end(),
-                           [](QChar c) { return isAsciiLetter(c) || isDigit(c) || c == u'_'; });
-    });
 }
 
 } // namespace quarmel

@@ -53,12 +53,4 @@ std::optional<Text> WizardInformation(TWizardPage page, const TWizardFields& fie
 // Which of Back, Next, Finish and Cancel the page allows.
 TWizardButtons WizardButtons(TWizardPage page, const TWizardFields& fields);
 
-// Three non-empty names joined by two points, as in "com.kitzo.finddifference".
-bool IsValidPackagePrefix(const QString& text);
-bool ContainsDigit(const QString& text);
-bool StartsWithDigit(const QString& text);
-// What Android installs: names joined by points, each an ASCII letter followed by ASCII
-// letters, digits and underscores.
-bool IsValidAndroidPackage(const QString& text);
-
 } // namespace quarmel

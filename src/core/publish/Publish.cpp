@@ -3,6 +3,7 @@
 #include "lang/LangStrings.h"
 #include "publish/PackageArchive.h"
 #include "publish/PublishChecks.h"
+#include "publish/PublishPlan.h"
 #include "publish/WorkFolder.h"
 #include "tools/JarSigner.h"
 #include "tools/JavaRuntime.h"
@@ -99,9 +100,8 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
     const QString manifestFolder = PrepareManifest(templateFolder, privateFolder);
     if (manifestFolder.isEmpty())
         throw Error(LangText(Text::ManifestNotPrepared));
-    QString packageName = fPublishInfo.packagePrefix;
-    packageName.remove(u' ');
-    packageName += u'.' + fPublishInfo.packageName;
+    const QString packageName =
+        FullPackageName(fPublishInfo.packagePrefix, fPublishInfo.packageName);
     const TAppResource& resource = *FappResource;
     const QStringList parts = {QString(),
                                QuoteArgument(manifestFolder),
