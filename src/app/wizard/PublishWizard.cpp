@@ -72,6 +72,9 @@ TfrmPublish::TfrmPublish(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmPublish"));
     SetFixedFrame(*this, ClientWidth, ClientHeight);
+    // The key tool runs on this thread: the wizard stays painted meanwhile (the busy step locks
+    // its controls).
+    fKeytool.SetWaitHandler([] { QCoreApplication::processEvents(); });
 
     pgcWizard = Named(new QStackedWidget(this), "pgcWizard");
     fKeyStorePage = new TKeyStorePage(fKeytool);

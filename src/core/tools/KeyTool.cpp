@@ -48,7 +48,7 @@ QString TKeyTool::KeyPasswordArguments(const QString& name, const QString& key) 
 TKeyTool::Run TKeyTool::RunKeyTool(const QString& arguments, const ToolSecrets& secrets) const {
     Run run;
     run.output = RunCommand(JavaToolCommand(QStringLiteral("KeyTool.jar"), arguments), fToolPath,
-                            &run.exitCode, ToolSecretInput(secrets));
+                            &run.exitCode, ToolSecretInput(secrets), fWhileWaiting);
     return run;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace quarmel {
 
@@ -43,6 +44,9 @@ public:
     // extension, with the letters A to Z lowered.
     static QString KeyNameOf(const QString& keyPath);
 
+    // Called while the tool runs: a window keeps itself painted with it.
+    void SetWaitHandler(std::function<void()> handler) { fWhileWaiting = std::move(handler); }
+
     // The user's key folder, ending in a separator.
     const QString& KeyRootPath() const { return fKeyRootPath; }
 
@@ -74,6 +78,7 @@ private:
 
     QString fKeyRootPath;
     QString fToolPath;
+    std::function<void()> fWhileWaiting;
     QString FKeyPath;
     QString FOrganizational;
     QString FOrganizationalUnit;

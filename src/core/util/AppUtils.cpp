@@ -156,7 +156,7 @@ QProcessEnvironment ToolEnvironment(const QProcessEnvironment& system) {
 }
 
 QString RunCommand(const QString& commandLine, const QString& workingFolder, int* exitCode,
-                   const QByteArray& standardInput) {
+                   const QByteArray& standardInput, const std::function<void()>& whileWaiting) {
     const QStringList arguments = SplitCommandLine(commandLine);
     if (arguments.isEmpty())
         throw Error(QCoreApplication::translate("RunCommand", "Empty command line."));
@@ -174,12 +174,11 @@ QString RunCommand(const QString& commandLine, const QString& workingFolder, int
         process.closeWriteChannel();
     }
     QByteArray output;
-    const bool events = QCoreApplication::instance() != nullptr;
-    while (!process.waitForFinished(events ? 20 : -1)) {
+    while (!process.waitForFinished(whileWaiting ? 20 : -1)) {
         output += process.readAll();
         if (process.state() == QProcess::NotRunning)
             break;
-        QCoreApplication::processEvents();
+        whileWaiting();
     }
     output += process.readAll();
     if (exitCode)

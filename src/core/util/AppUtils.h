@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace quarmel {
 
@@ -15,11 +16,12 @@ void SetProgramFolder(const QString& folder);
 // Runs a command line (first token the program, quoted by the rules of QuoteArgument) in
 // workingFolder (the program folder when empty) and returns everything it printed, standard
 // output and standard error merged in order. standardInput is all the program reads on its
-// standard input. exitCode receives the exit status, -1 when the program crashed. Pending
-// events are processed while it runs. Raises Error with the system's text when the program
-// cannot be started.
+// standard input. exitCode receives the exit status, -1 when the program crashed. whileWaiting,
+// when set, is called every few milliseconds while the program runs (a window keeps itself
+// painted with it). Raises Error with the system's text when the program cannot be started.
 QString RunCommand(const QString& commandLine, const QString& workingFolder = {},
-                   int* exitCode = nullptr, const QByteArray& standardInput = {});
+                   int* exitCode = nullptr, const QByteArray& standardInput = {},
+                   const std::function<void()>& whileWaiting = {});
 
 // The environment of every program the tools start: the system's, with LC_ALL set to a UTF-8
 // locale of this machine when the system's character set is not UTF-8, so that names outside
