@@ -1,7 +1,10 @@
-// Opens the game preview on the demo project as the user does (Play, then Play from a pair,
-// then Reload) and prints how long each takes until the page shows its screen, split into
-// writing the game's files and the page coming up. Run as root (as in CI) it needs
-// QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
+// Opens the game preview on the demo project as the user does (Play, then Play from a pair with
+// the preview open and closed before, then Reload) and prints how long each takes until the
+// page shows its screen, broken down: the editor's own part (writing the game's files, making
+// the window), then the page's timeline as the page itself recorded it (navigation, document,
+// DOMContentLoaded, the bridge to the editor, the game ready, the pair shown). The bench waits
+// for the preview's signals and reads the page's timeline once at the end: it does not poll the
+// page. Run as root (as in CI) it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
 #include "BenchSupport.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
@@ -14,11 +17,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace quarmel;
@@ -26,28 +35,100 @@ using namespace quarmel::bench;
 
 namespace {
 
-bool pageReady(TPreviewWindow& preview, int row) {
-    if (row >= 0)
-        return preview.shownRow() == row;
-    bool ready = false, done = false;
-    preview.view()->page()->runJavaScript(
-        QStringLiteral("document.body && document.body.getAttribute('data-ready') === 'true'"),
-        [&](const QVariant& value) {
-            ready = value.toBool();
-            done = true;
-        });
-    return QTest::qWaitFor([&] { return done; }, 10000) && ready;
+constexpr int Patience = 60000;
+
+double now() {
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Milliseconds from start() until the page shows the welcome screen (row -1) or the pair.
-double timeUntilShown(TfrmMain& window, int row, const std::function<void()>& start) {
+// Runs the event loop until done() holds, checked whenever an event arrived, or the patience
+// runs out; says whether done() held.
+bool waitUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
+    while (!done()) {
+        if (timer.elapsed() > Patience)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// The page's timeline, in milliseconds since the epoch: the document's navigation and the
+// preview script's marks.
+const QString TimelineScript = QStringLiteral(R"((function () {
+  var t = performance.timeOrigin, n = performance.getEntriesByType('navigation')[0] || {};
+  var r = { navigation: t, document: t + n.responseEnd, domContentLoaded: t + n.domContentLoadedEventStart };
+  performance.getEntriesByType('mark').forEach(function (m) { r[m.name] = t + m.startTime; });
+  return JSON.stringify(r);
+})())");
+
+QJsonObject pageTimeline(QWebEnginePage* page) {
+    QJsonObject timeline;
+    bool done = false;
+    page->runJavaScript(TimelineScript, [&](const QVariant& value) {
+        timeline = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+        done = true;
+    });
+    waitUntil([&] { return done; });
+    return timeline;
+}
+
+// Times start() until the page shows the welcome screen (row -1) or the pair of row, and
+// prints the breakdown; gives the whole time in milliseconds, -1 when the page never got there.
+double timeUntilShown(TfrmMain& window, const QString& name, int row,
+                      const std::function<void()>& start) {
+    bool ready = false, shown = false;
+    double readyHeard = 0, shownHeard = 0, loadFinished = 0;
+    QList<QMetaObject::Connection> connections;
+    const auto watch = [&](TPreviewWindow* preview) {
+        connections += QObject::connect(preview, &TPreviewWindow::pageReady, [&] {
+            ready = true;
+            readyHeard = now();
+        });
+        connections += QObject::connect(preview, &TPreviewWindow::pairShown, [&](int shownRow) {
+            if (shownRow == row && !shown) {
+                shown = true;
+                shownHeard = now();
+            }
+        });
+        connections += QObject::connect(preview->view()->page(), &QWebEnginePage::loadFinished,
+                                        [&] { loadFinished = now(); });
+    };
+    if (window.preview())
+        watch(window.preview());
+    const double begin = now();
     start();
+    const double returned = now();
     TPreviewWindow* preview = window.preview();
-    if (!preview || !QTest::qWaitFor([&] { return pageReady(*preview, row); }, 30000))
+    if (preview && connections.isEmpty())
+        watch(preview);
+    const bool arrived = preview && waitUntil([&] { return row < 0 ? ready : shown; });
+    const double end = now();
+    for (const auto& connection : connections)
+        QObject::disconnect(connection);
+    Out() << name << ": ";
+    if (!arrived) {
+        Out() << "not shown within " << Patience << " ms" << Qt::endl;
         return -1;
-    return timer.nsecsElapsed() / 1e6;
+    }
+    Out() << end - begin << " ms" << Qt::endl;
+    const QJsonObject page = pageTimeline(preview->view()->page());
+    const auto line = [&](const char* what, double at) {
+        if (at > 0)
+            Out() << "  " << what << ": " << at - begin << " ms" << Qt::endl;
+    };
+    line("the editor's part (game's files written, window made, page asked to load)", returned);
+    line("page's navigation starts", page[QStringLiteral("navigation")].toDouble());
+    line("page's document received", page[QStringLiteral("document")].toDouble());
+    line("DOMContentLoaded", page[QStringLiteral("domContentLoaded")].toDouble());
+    line("bridge to the editor connected", page[QStringLiteral("connected")].toDouble());
+    line("game ready (page's mark)", page[QStringLiteral("ready")].toDouble());
+    line("game ready (editor hears)", readyHeard);
+    line("pair shown (page's mark)", row < 0 ? 0 : page[QStringLiteral("shown")].toDouble());
+    line("pair shown (editor hears)", shownHeard);
+    line("page's load finished", loadFinished);
+    return end - begin;
 }
 
 } // namespace
@@ -75,30 +156,22 @@ int main(int argc, char* argv[]) {
     QElapsedTimer timer;
     timer.start();
     { TPreviewContent content(pairs, UserSettings()); }
-    Out() << "write the game's files: " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
+    Out() << "write the game's files (alone): " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
 
-    Out() << "Play, first open (web engine starting): "
-          << timeUntilShown(window, -1,
-                            [&] { window.action(QStringLiteral("actPlay"))->trigger(); })
-          << " ms" << Qt::endl;
+    const auto trigger = [&](const char* action) {
+        return [&window, action] { window.action(QString::fromLatin1(action))->trigger(); };
+    };
+    timeUntilShown(window, QStringLiteral("Play, first open"), -1, trigger("actPlay"));
     window.pairEditor().pairList()->setCurrentRow(1);
-    Out() << "Play from the second pair, preview open: "
-          << timeUntilShown(window, 1,
-                            [&] { window.action(QStringLiteral("actPlayFromPair"))->trigger(); })
-          << " ms" << Qt::endl;
+    timeUntilShown(window, QStringLiteral("Play from the second pair, preview open"), 1,
+                   trigger("actPlayFromPair"));
     window.preview()->close();
     QApplication::processEvents();
-    Out() << "Play from the second pair, preview closed before: "
-          << timeUntilShown(window, 1,
-                            [&] { window.action(QStringLiteral("actPlayFromPair"))->trigger(); })
-          << " ms" << Qt::endl;
-    Out()
-        << "Reload: "
-        << timeUntilShown(
-               window, 1,
-               [&] {
-                   window.preview()->findChild<QPushButton*>(QStringLiteral("btnReload"))->click();
-               })
-        << " ms; peak memory " << PeakMemoryMiB() << " MiB" << Qt::endl;
+    timeUntilShown(window, QStringLiteral("Play from the second pair, preview closed before"), 1,
+                   trigger("actPlayFromPair"));
+    timeUntilShown(window, QStringLiteral("Reload"), 1, [&] {
+        window.preview()->findChild<QPushButton*>(QStringLiteral("btnReload"))->click();
+    });
+    Out() << "peak memory " << PeakMemoryMiB() << " MiB" << Qt::endl;
     return 0;
 }

@@ -52,6 +52,10 @@ void THostBridge::playSound(const QString& name) {
     play(fSoundPlayer, name);
 }
 
+void THostBridge::ready() {
+    emit pageReady();
+}
+
 void THostBridge::pairShown(int pair, const QVariantList& differences) {
     QList<QRect> rects;
     for (const QVariant& difference : differences) {

@@ -15,7 +15,7 @@ namespace quarmel {
 
 // The page's host in the preview: what the phone's shell answers for the game page (leaving
 // the game, opening a link, the looped music and the sound effects), and what the preview's
-// own script reports of the page (the pair shown and its differences).
+// own script reports of the page (that it is ready, the pair shown and its differences).
 class THostBridge : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE void playMusic(const QString& name);
     Q_INVOKABLE void stopMusic();
     Q_INVOKABLE void playSound(const QString& name);
+    // The preview's script: the page shows its first screen.
+    Q_INVOKABLE void ready();
     // The preview's script: the page shows pair (its place in images.xml, from 0) with these
     // differences ([left, top, width, height] each, in picture pixels).
     Q_INVOKABLE void pairShown(int pair, const QVariantList& differences);
@@ -42,6 +44,7 @@ signals:
     void exitRequested();
     // A link the page opens; only web addresses get here.
     void linkRequested(const QUrl& url);
+    void pageReady();
     void shown(int pair, const QList<QRect>& differences);
 
 private:

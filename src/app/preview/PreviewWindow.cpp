@@ -113,6 +113,7 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
     layout->addWidget(createBar());
     layout->addWidget(fStage, 1);
 
+    connect(fBridge, &THostBridge::pageReady, this, &TPreviewWindow::pageReady);
     connect(fBridge, &THostBridge::shown, this, &TPreviewWindow::showPair);
     // Leaving the game closes it, as on the phone.
     connect(fBridge, &THostBridge::exitRequested, this, &QWidget::close);

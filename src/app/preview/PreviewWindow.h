@@ -54,6 +54,9 @@ public:
     THostBridge& host() const { return *fBridge; }
 
 signals:
+    // The page shows its first screen (the welcome screen, or the game about to show the pair
+    // it starts at).
+    void pageReady();
     // The game shows the pair of this row of the pair list, with these differences; row -1
     // when it shows no pair.
     void pairShown(int row, const QList<QRect>& differences);

@@ -1,7 +1,9 @@
 /* The preview's side of the game page. Runs before the page's own script: gives the page the
    QuarmelHost object the phone's shell gives it, answered by the editor over the web channel;
-   reports the pair the page shows; outlines its differences on request; and, when the preview
-   starts at a pair, starts the game at once. The options come first, set by the editor as
+   reports when the page is ready and the pair it shows; outlines its differences on request;
+   and, when the preview starts at a pair, starts the game at once. The moments the editor
+   hears of are marked on the page's timeline too (performance marks 'connected', 'ready',
+   'shown'). The options come first, set by the editor as
    window.quarmelPreviewOptions = { start: true|false, outlines: true|false }. */
 (function () {
   'use strict';
@@ -23,6 +25,7 @@
   function connect() {
     new QWebChannel(qt.webChannelTransport, function (channel) {
       host = channel.objects.host;
+      performance.mark('connected');
       waiting.forEach(function (c) { host[c[0]].apply(host, c[1]); });
       waiting = [];
     });
@@ -62,7 +65,10 @@
   // which calls this again.
   function update() {
     var now = findShown(), picture = document.querySelector('#picture1 .view > img');
-    if (now !== shown) call('pairShown', [now, now >= 0 ? pairs[now].differences : []]);
+    if (now !== shown) {
+      if (now >= 0) performance.mark('shown');
+      call('pairShown', [now, now >= 0 ? pairs[now].differences : []]);
+    }
     if (now !== shown || picture !== shownPicture) {
       shown = now;
       shownPicture = picture;
@@ -110,11 +116,13 @@
     style.textContent = '.preview-outline { position: absolute; box-sizing: border-box; pointer-events: none;' +
       ' border: 2px solid #ff00ff; box-shadow: 0 0 0 1px #fff; z-index: 5; }';
     document.head.appendChild(style);
-    var started = false;
+    var ready = false;
     new MutationObserver(function () {
-      if (options.start && !started && document.body.getAttribute('data-ready') === 'true') {
-        started = true;
-        press(document.getElementById('play'));
+      if (!ready && document.body.getAttribute('data-ready') === 'true') {
+        ready = true;
+        performance.mark('ready');
+        call('ready', []);
+        if (options.start) press(document.getElementById('play'));
       }
       update();
     }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['class', 'data-ready', 'src'] });
