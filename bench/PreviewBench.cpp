@@ -41,17 +41,23 @@ double now() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Runs the event loop until done() holds, checked whenever an event arrived, or the patience
-// runs out; says whether done() held.
+// Runs the event loop until done() holds or the patience runs out; says whether it holds.
+// The browser's own work runs in this thread's event loop: a wait that sleeps between rounds
+// of events (as QTest::qWaitFor does) would slow the page down and time the waiting instead.
 bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > Patience)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    bool held = done();
+    if (held)
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.callOnTimeout([&] {
+        if ((held = done()))
+            loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(Patience, &loop, &QEventLoop::quit);
+    loop.exec();
+    return held;
 }
 
 // The page's timeline, in milliseconds since the epoch: the document's navigation and the

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -34,6 +36,25 @@ namespace {
 
 // The web engine starts its own processes: generous, as the machine may be busy.
 constexpr int Patience = 60000;
+
+// Runs the event loop until done() holds or timeout milliseconds have passed; says whether it
+// holds. The browser's own work runs in this thread's event loop too: QTest::qWaitFor, which
+// sleeps between rounds of events, slows the page down so far that it seems stuck.
+bool waitFor(const std::function<bool()>& done, int timeout = Patience) {
+    bool held = done();
+    if (held)
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.callOnTimeout([&] {
+        if ((held = done()))
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    loop.exec();
+    return held;
+}
 
 QRect gameRect(const Rect& r) {
     return QRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::abs(r.Right - r.Left),
@@ -55,11 +76,11 @@ QVariant evaluate(QWebEngineView* view, const QString& script) {
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, Patience) ? result : QVariant();
+    return waitFor([&] { return done; }, Patience) ? result : QVariant();
 }
 
 bool pageSays(QWebEngineView* view, const QString& script, const QVariant& expected) {
-    return QTest::qWaitFor([&] { return evaluate(view, script) == expected; }, Patience);
+    return waitFor([&] { return evaluate(view, script) == expected; }, Patience);
 }
 
 // Records the links the page opens, whatever their scheme, instead of opening them.
@@ -119,7 +140,7 @@ protected:
             return {};
         QSignalSpy shown(preview, &TPreviewWindow::pairShown);
         QList<QRect> differences;
-        const bool shownInTime = QTest::qWaitFor(
+        const bool shownInTime = waitFor(
             [&] {
                 for (const QList<QVariant>& signal : shown) {
                     if (signal[0].toInt() == row)
@@ -156,7 +177,7 @@ TEST_F(Preview, PlaysFromTheChosenPairWithItsDifferences) {
 
     // Play from the start is the welcome screen, showing no pair, the welcome music playing.
     fWindow.action("actPlay")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->host().music() == "bg.ogg"; }, Patience))
+    EXPECT_TRUE(waitFor([&] { return preview->host().music() == "bg.ogg"; }, Patience))
         << preview->host().music().toStdString();
     EXPECT_EQ(preview->shownRow(), -1);
     EXPECT_EQ(fWindow.preview(), preview);
@@ -169,7 +190,7 @@ TEST_F(Preview, PlaysFromTheChosenPairWithItsDifferences) {
         EXPECT_TRUE(pageSays(preview->view(), outlines, 14));
         preview->setShape(1);
         preview->resize(760, 420);
-        QTest::qWait(2000);
+        waitFor([] { return false; }, 2000);
         EXPECT_TRUE(preview->grab().save(shot));
     }
 }
@@ -186,7 +207,7 @@ TEST_F(Preview, ShowsTheChosenScreenShape) {
     auto* stage = preview->findChild<QWidget*>("pnlStage");
     for (const QSize room : {QSize(1500, 1000), QSize(640, 450)}) {
         preview->resize(room);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->size() == room; }, Patience))
+        ASSERT_TRUE(waitFor([&] { return preview->size() == room; }, Patience))
             << preview->width() << 'x' << preview->height();
         QApplication::processEvents();
         for (int shape = 0; shape < shapes->count(); ++shape) {
@@ -259,14 +280,29 @@ TEST_F(Preview, ReloadPicksUpTheEditorsChanges) {
         pageSays(preview->view(), "document.querySelectorAll('#pictures img').length > 0", true));
 }
 
+// A preview made small while a pair shows plays again, from the start and from a pair, the page
+// scaled down.
+TEST_F(Preview, PlaysAgainWhenMadeSmall) {
+    ASSERT_EQ(playFrom(1).size(), 7);
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    preview->resize(760, 420);
+    ASSERT_TRUE(waitFor([&] { return preview->size() == QSize(760, 420); }, Patience));
+    QSignalSpy ready(preview, &TPreviewWindow::pageReady);
+    fWindow.action("actPlay")->trigger();
+    EXPECT_TRUE(ready.wait(Patience));
+    EXPECT_EQ(preview->shownRow(), -1);
+    EXPECT_EQ(playFrom(1).size(), 7);
+    EXPECT_LT(preview->scale(), 1.0);
+}
+
 // The page's host calls reach the preview: a link opens only when it is a web address, and
 // leaving the game closes the preview.
 TEST_F(Preview, AnswersThePagesHostCalls) {
     playFrom(2);
     QPointer<TPreviewWindow> preview = fWindow.preview();
     ASSERT_TRUE(preview);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return preview->host().music() == "back2new.ogg"; }, Patience));
+    EXPECT_TRUE(waitFor([&] { return preview->host().music() == "back2new.ogg"; }, Patience));
     TLinkCatcher links({"http", "https", "file", "javascript", "intent"});
     const QStringList tried = {"https://example.com/ad?id=1",
                                "file:///etc/passwd",
@@ -277,7 +313,7 @@ TEST_F(Preview, AnswersThePagesHostCalls) {
     for (const QString& link : tried)
         evaluate(preview->view(), QStringLiteral("QuarmelHost.openUrl('%1')").arg(link));
     evaluate(preview->view(), "QuarmelHost.exit()");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }, Patience));
+    EXPECT_TRUE(waitFor([&] { return preview.isNull(); }, Patience));
     EXPECT_EQ(links.opened, QList<QUrl>{QUrl("https://example.com/ad?id=1")});
     EXPECT_EQ(fWindow.preview(), nullptr);
 }
