@@ -12,6 +12,7 @@
 #include "preview/GameScheme.h"
 #include "preview/PreviewContent.h"
 #include "preview/PreviewWindow.h"
+#include "publish/PictureCache.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 
@@ -159,10 +160,17 @@ int main(int argc, char* argv[]) {
     const TDifferenceInfoPool pairs = window.pairEditor().collectPairs();
     Out() << "demo: " << pairs.list().size() << " pairs" << Qt::endl;
 
-    QElapsedTimer timer;
-    timer.start();
-    { TPreviewContent content(pairs, UserSettings()); }
-    Out() << "write the game's files (alone): " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
+    // The game's files written alone: converting every pair picture, then again with each
+    // conversion kept from the first time.
+    QTemporaryDir kept;
+    const TPictureCache pictures(kept.path() + u'/');
+    for (const char* time : {"first", "again"}) {
+        QElapsedTimer timer;
+        timer.start();
+        { TPreviewContent content(pairs, UserSettings(), pictures); }
+        Out() << "write the game's files, " << time << ": " << timer.nsecsElapsed() / 1e6 << " ms"
+              << Qt::endl;
+    }
 
     const auto trigger = [&](const char* action) {
         return [&window, action] { window.action(QString::fromLatin1(action))->trigger(); };

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -278,6 +279,29 @@ TEST_F(Preview, ReloadPicksUpTheEditorsChanges) {
     EXPECT_EQ(preview->shownRow(), 0);
     EXPECT_TRUE(
         pageSays(preview->view(), "document.querySelectorAll('#pictures img').length > 0", true));
+}
+
+// A pair picture changed on the disk is converted again: Reload shows the new one.
+TEST_F(Preview, ReloadShowsAPictureChangedOnTheDisk) {
+    ASSERT_EQ(playFrom(0).size(), 6);
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    const QString shownWidth = "document.querySelector('#picture1 .view > img').naturalWidth";
+    const QString left = path("left.png");
+    QImage picture(editor().selectedPair()->image1);
+    ASSERT_TRUE(picture.save(left));
+    fPrompter->files = {left};
+    fWindow.action("actSetLeftImage")->trigger();
+    ASSERT_EQ(editor().selectedPair()->image1, left);
+    preview->reload();
+    ASSERT_EQ(waitForPair(0).size(), 6);
+    EXPECT_TRUE(pageSays(preview->view(), shownWidth, picture.width()));
+
+    // The same file, drawn anew at another size.
+    ASSERT_TRUE(picture.scaled(picture.size() / 2).save(left));
+    preview->reload();
+    ASSERT_EQ(waitForPair(0).size(), 6);
+    EXPECT_TRUE(pageSays(preview->view(), shownWidth, picture.width() / 2));
 }
 
 // A preview made small while a pair shows plays again, from the start and from a pair, the page

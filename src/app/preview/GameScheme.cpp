@@ -43,11 +43,11 @@ bool isGamePath(const QString& path) {
 
 } // namespace
 
-QUrl GameUrl(const QString& path) {
+QUrl GameUrl(const QString& path, int play) {
     QUrl url;
     url.setScheme(QString::fromLatin1(SchemeName));
     url.setHost(Host);
-    url.setPath(u'/' + path);
+    url.setPath(QStringLiteral("/%1/").arg(play) + path);
     return url;
 }
 
@@ -81,7 +81,9 @@ void TGameSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
         return;
     }
-    const QString file = fileFor(url.path().mid(1));
+    // The play's folder goes first.
+    const QString path = url.path().section(u'/', 2);
+    const QString file = fileFor(path);
     if (file.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

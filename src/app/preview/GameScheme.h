@@ -6,18 +6,21 @@
 
 namespace quarmel {
 
-// The address of a file of the game, the way the phone's shell addresses it: assets/ holds the
-// page, its texts, pictures and sounds, res/ the interface pictures. Path starts without a
-// slash, such as "assets/index.html".
-QUrl GameUrl(const QString& path);
+// The address of a file of the game in the preview's play number play, the way the phone's
+// shell addresses it below a folder of that number: assets/ holds the page, its texts,
+// pictures and sounds, res/ the interface pictures. Path starts without a slash, such as
+// "assets/index.html". Every play has addresses of its own, so that the web engine shows no
+// file it kept from an earlier play; all plays share one origin, and with it the game's
+// progress.
+QUrl GameUrl(const QString& path, int play);
 
 // Makes the game's address scheme known to the web engine; before the application object is
 // made, as the web engine requires.
 void RegisterGameScheme();
 
-// Serves the game's files as the phone's shell does: every request for assets/... or res/... is
-// answered with the file of that name from the first of the folders that holds it, anything
-// else is refused.
+// Serves the game's files as the phone's shell does: every request for assets/... or res/...,
+// below the folder of a play, is answered with the file of that name from the first of the folders
+// that holds it, anything else is refused.
 class TGameSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:

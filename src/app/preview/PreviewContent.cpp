@@ -9,11 +9,12 @@
 
 namespace quarmel {
 
-TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user)
+TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user,
+                                 const TPictureCache& pictures)
     : fFolder(std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("preview-XXXXXX"))) {
     if (!fFolder->isValid())
         throw Error(LangText(Text::PreviewNotWritten, fFolder->errorString()));
-    WriteGameContent(pairs, user, user.compactPictures, fFolder->path() + u'/', {});
+    WriteGameContent(pairs, user, user.compactPictures, fFolder->path() + u'/', {}, &pictures);
 }
 
 QStringList TPreviewContent::folders() const {

@@ -5,6 +5,7 @@
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
 #include "preview/PreviewContent.h"
+#include "util/AppUtils.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,6 +74,8 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
     : QWidget(parent, Qt::Window)
     , fPairs(std::move(pairs))
     , fUser(user)
+    , fPictureFolder(GetTempFolder() + QStringLiteral("preview-pictures-XXXXXX"))
+    , fPictures(fPictureFolder.path() + u'/')
     // Its own profile, kept in memory: the game's progress starts afresh with every window
     // and nothing of it is left on the disk.
     , fProfile(new QWebEngineProfile(this))
@@ -85,7 +88,7 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
     , fView(new QWebEngineView(this)) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(LangText(Text::PreviewTitle));
-    fProfile->installUrlSchemeHandler(GameUrl({}).scheme().toLatin1(), fScheme);
+    fProfile->installUrlSchemeHandler(GameUrl({}, 0).scheme().toLatin1(), fScheme);
     auto* page = new QWebEnginePage(fProfile, fView);
     // The phone's shell lets the page play sounds without a touch first.
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -174,7 +177,8 @@ bool TPreviewWindow::play(int startRow) {
     for (int row = std::max(first, 0); row < count; ++row)
         played.put(all.list()[row]);
     std::unique_ptr<TPreviewContent> content;
-    if (!RunReporting(this, [&] { content = std::make_unique<TPreviewContent>(played, fUser); }))
+    if (!RunReporting(
+            this, [&] { content = std::make_unique<TPreviewContent>(played, fUser, fPictures); }))
         return false;
     fContent = std::move(content);
     fStartRow = first;
@@ -184,7 +188,7 @@ bool TPreviewWindow::play(int startRow) {
     fScheme->setFolders(fContent->folders());
     showPair(-1, {});
     installScripts();
-    fView->setUrl(GameUrl(QStringLiteral("assets/index.html")));
+    fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), ++fPlays));
     return true;
 }
 

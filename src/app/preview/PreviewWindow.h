@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/DifferenceInfo.h"
+#include "publish/PictureCache.h"
 
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -73,6 +75,9 @@ private:
 
     std::function<TDifferenceInfoPool()> fPairs;
     const TUser& fUser;
+    // The pair pictures converted for the game, kept while the window is open.
+    QTemporaryDir fPictureFolder;
+    TPictureCache fPictures;
     std::unique_ptr<TPreviewContent> fContent;
     QWebEngineProfile* fProfile;
     TGameSchemeHandler* fScheme;
@@ -84,6 +89,7 @@ private:
     QCheckBox* chkOutlines = nullptr;
     QCheckBox* chkSound = nullptr;
     QLabel* lblPair = nullptr;
+    int fPlays = 0;
     int fStartRow = -1;
     int fShownRow = -1;
     std::vector<QString> fCaptions; // of the pairs played, in list order

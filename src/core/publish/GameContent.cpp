@@ -3,6 +3,7 @@
 #include "lang/LangStrings.h"
 #include "model/XmlHelper.h"
 #include "publish/GameAssets.h"
+#include "publish/PictureCache.h"
 #include "publish/PictureCodec.h"
 #include "settings/User.h"
 #include "util/Error.h"
@@ -49,9 +50,11 @@ void copyInterfacePicture(const QString& source, const QString& dest) {
 }
 
 // copyInterfacePicture for the pictures of the pairs at once, spread over the processor's
-// cores, a picture in flight per core and one more; reports each one written. Raises the error
-// of the first picture, in the given order, that fails, naming its pair.
-void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressProc& progress) {
+// cores, a picture in flight per core and one more, through cache when set; reports each one
+// written. Raises the error of the first picture, in the given order, that fails, naming its
+// pair.
+void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressProc& progress,
+                      const TPictureCache* cache) {
     // A missing picture is told before any work starts, in order.
     for (const PictureCopy& copy : copies) {
         if (!QFileInfo::exists(copy.source))
@@ -68,7 +71,10 @@ void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressPro
     const auto work = [&] {
         for (std::size_t i = next++; i < copies.size(); i = next++) {
             try {
-                ConvertPicture(copies[i].source, copies[i].dest);
+                if (cache)
+                    cache->convert(copies[i].source, copies[i].dest);
+                else
+                    ConvertPicture(copies[i].source, copies[i].dest);
             } catch (const Error& error) {
                 failures[i] = error.message();
             }
@@ -206,7 +212,8 @@ void saveLanguageConfig(const TUser& look, const QString& configFile) {
 } // namespace
 
 void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
-                      const QString& folder, const TProgressProc& progress) {
+                      const QString& folder, const TProgressProc& progress,
+                      const TPictureCache* pairPictures) {
     const QString assets = folder + QStringLiteral("assets/");
     QDir().mkpath(assets);
     copyGameAssets(look, folder);
@@ -221,7 +228,7 @@ void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool 
         pictures.push_back({pair->image1, assets + clone.image1, pair->caption});
         pictures.push_back({pair->image2, assets + clone.image2, pair->caption});
     }
-    copyPairPictures(pictures, progress);
+    copyPairPictures(pictures, progress, pairPictures);
     TDifferenceInfoPool written;
     for (const TDifferenceInfo& clone : clones)
         written.put(&clone);
