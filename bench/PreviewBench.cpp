@@ -42,10 +42,10 @@ double now() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Runs the event loop until done() holds or the patience runs out; says whether it holds.
-// The browser's own work runs in this thread's event loop: a wait that sleeps between rounds
+// Runs the event loop until done() holds or patience (milliseconds) runs out; says whether it
+// holds. The browser's own work runs in this thread's event loop: a wait that sleeps between rounds
 // of events (as QTest::qWaitFor does) would slow the page down and time the waiting instead.
-bool waitUntil(const std::function<bool()>& done) {
+bool waitUntil(const std::function<bool()>& done, int patience = Patience) {
     bool held = done();
     if (held)
         return true;
@@ -56,7 +56,7 @@ bool waitUntil(const std::function<bool()>& done) {
             loop.quit();
     });
     check.start(1);
-    QTimer::singleShot(Patience, &loop, &QEventLoop::quit);
+    QTimer::singleShot(patience, &loop, &QEventLoop::quit);
     loop.exec();
     return held;
 }
@@ -171,6 +171,15 @@ int main(int argc, char* argv[]) {
         Out() << "write the game's files, " << time << ": " << timer.nsecsElapsed() / 1e6 << " ms"
               << Qt::endl;
     }
+
+    // As the program does once the editor is idle after start; then the user looks at the
+    // editor for a moment before pressing Play.
+    QElapsedTimer prepare;
+    prepare.start();
+    window.preparePreview();
+    Out() << "web engine started ahead (while the editor is idle): " << prepare.nsecsElapsed() / 1e6
+          << " ms" << Qt::endl;
+    waitUntil([] { return false; }, 2000);
 
     const auto trigger = [&](const char* action) {
         return [&window, action] { window.action(QString::fromLatin1(action))->trigger(); };

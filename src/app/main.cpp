@@ -4,6 +4,8 @@
 #include "preview/GameScheme.h"
 #include "settings/User.h"
 
+#include <QTimer>
+
 int main(int argc, char* argv[]) {
     quarmel::RegisterGameScheme();
     quarmel::TQuarmelApplication app(argc, argv);
@@ -16,5 +18,6 @@ int main(int argc, char* argv[]) {
     quarmel::TfrmMain window;
     window.showMaximized();
     window.offerRecovery();
+    QTimer::singleShot(0, &window, &quarmel::TfrmMain::preparePreview);
     return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "editor/ViewControls.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "preview/PreviewEngine.h"
 #include "preview/PreviewWindow.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
@@ -53,6 +54,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent)
     , fEditor(new TPairEditor(this))
     , fProject(new TProjectCommands(*fEditor, this))
+    , fPreviewEngine(new TPreviewEngine(this))
     , fAutosave(new TAutosave(*fProject, TAutosave::DefaultFolder(),
                               TAutosave::PreferredDelay(EditorPreferencesFile()), this))
     , fRecent(new TRecentProjects(EditorPreferencesFile(), this)) {
@@ -74,7 +76,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     });
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    // The preview's page goes before the web engine's profile.
+    delete fPreview.data();
+}
 
 QAction* TfrmMain::action(const QString& name) const {
     return FindCommand(*this, name);
@@ -243,11 +248,15 @@ TPreviewWindow* TfrmMain::preview() const {
     return fPreview;
 }
 
+void TfrmMain::preparePreview() {
+    fPreviewEngine->prepare();
+}
+
 // The preview stays open beside the editor; playing again plays the project as it is now.
 void TfrmMain::play(int startRow) {
     if (!fPreview) {
-        fPreview =
-            new TPreviewWindow([this] { return fEditor->collectPairs(); }, UserSettings(), this);
+        fPreview = new TPreviewWindow([this] { return fEditor->collectPairs(); }, UserSettings(),
+                                      *fPreviewEngine, this);
         fPreview->setAttribute(Qt::WA_DeleteOnClose);
     }
     fPreview->play(startRow);

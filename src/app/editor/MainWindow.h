@@ -9,6 +9,7 @@ namespace quarmel {
 
 class TAutosave;
 class TPairEditor;
+class TPreviewEngine;
 class TPreviewWindow;
 class TProjectCommands;
 class TRecentProjects;
@@ -30,6 +31,9 @@ public:
     QAction* action(const QString& name) const;
     // The game preview, while it is open.
     TPreviewWindow* preview() const;
+    // Starts the game preview's web engine ahead of the first Play; the program does so once
+    // the editor is idle after start.
+    void preparePreview();
     // Offers the recovery copies of editors that ended without closing.
     void offerRecovery();
 
@@ -50,6 +54,7 @@ private:
 
     TPairEditor* fEditor;
     TProjectCommands* fProject;
+    TPreviewEngine* fPreviewEngine;
     QPointer<TPreviewWindow> fPreview;
     TAutosave* fAutosave;
     TRecentProjects* fRecent;

@@ -5,7 +5,7 @@
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
 #include "preview/PreviewContent.h"
-#include "util/AppUtils.h"
+#include "preview/PreviewEngine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -70,28 +69,20 @@ QString jsBool(bool value) {
 } // namespace
 
 TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
-                               QWidget* parent)
+                               TPreviewEngine& engine, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , fPairs(std::move(pairs))
     , fUser(user)
-    , fPictureFolder(GetTempFolder() + QStringLiteral("preview-pictures-XXXXXX"))
-    , fPictures(fPictureFolder.path() + u'/')
-    // Its own profile, kept in memory: the game's progress starts afresh with every window
-    // and nothing of it is left on the disk.
-    , fProfile(new QWebEngineProfile(this))
-    , fScheme(new TGameSchemeHandler(this))
+    , fEngine(engine)
     , fBridge(new THostBridge(
           [this](const QString& name) {
-              return fScheme->fileFor(QStringLiteral("assets/") + name);
+              return fEngine.scheme().fileFor(QStringLiteral("assets/") + name);
           },
           this))
     , fView(new QWebEngineView(this)) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(LangText(Text::PreviewTitle));
-    fProfile->installUrlSchemeHandler(GameUrl({}, 0).scheme().toLatin1(), fScheme);
-    auto* page = new QWebEnginePage(fProfile, fView);
-    // The phone's shell lets the page play sounds without a touch first.
-    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    auto* page = fEngine.takePage(fView);
     auto* channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("host"), fBridge);
     page->setWebChannel(channel);
@@ -130,7 +121,7 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
 }
 
 TPreviewWindow::~TPreviewWindow() {
-    // The page goes before the profile it uses.
+    // The page goes before the bridge it calls.
     delete fView;
 }
 
@@ -177,18 +168,21 @@ bool TPreviewWindow::play(int startRow) {
     for (int row = std::max(first, 0); row < count; ++row)
         played.put(all.list()[row]);
     std::unique_ptr<TPreviewContent> content;
-    if (!RunReporting(
-            this, [&] { content = std::make_unique<TPreviewContent>(played, fUser, fPictures); }))
+    if (!RunReporting(this, [&] {
+            content = std::make_unique<TPreviewContent>(played, fUser, fEngine.pictures());
+        }))
         return false;
+    // The game's progress starts afresh with every window.
+    const bool fresh = !fContent;
     fContent = std::move(content);
     fStartRow = first;
     fCaptions.clear();
     for (const TDifferenceInfo* pair : all.list())
         fCaptions.push_back(pair->caption);
-    fScheme->setFolders(fContent->folders());
+    fEngine.scheme().setFolders(fContent->folders());
     showPair(-1, {});
-    installScripts();
-    fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), ++fPlays));
+    installScripts(fresh);
+    fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), fEngine.nextPlay()));
     return true;
 }
 
@@ -198,14 +192,15 @@ bool TPreviewWindow::reload() {
 
 // The channel's client first, then the preview's script with its options, both before the
 // page's own script runs.
-void TPreviewWindow::installScripts() {
+void TPreviewWindow::installScripts(bool fresh) {
     QWebEngineScriptCollection& scripts = fView->page()->scripts();
     scripts.clear();
     scripts.insert(pageScript(QStringLiteral("channel"),
                               resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
-    const QString options = QStringLiteral("window.quarmelPreviewOptions = {start: %1, outlines: "
-                                           "%2};\n")
-                                .arg(jsBool(fStartRow >= 0), jsBool(chkOutlines->isChecked()));
+    const QString options =
+        QStringLiteral("window.quarmelPreviewOptions = {start: %1, outlines: "
+                       "%2, fresh: %3};\n")
+            .arg(jsBool(fStartRow >= 0), jsBool(chkOutlines->isChecked()), jsBool(fresh));
     scripts.insert(pageScript(QStringLiteral("preview"),
                               options + resourceText(QStringLiteral(":/preview/preview.js"))));
 }
@@ -259,7 +254,7 @@ void TPreviewWindow::showPair(int pair, const QList<QRect>& differences) {
 }
 
 void TPreviewWindow::setOutlines(bool on) {
-    installScripts();
+    installScripts(false);
     fView->page()->runJavaScript(
         QStringLiteral("window.quarmelPreview && quarmelPreview.setOutlines(%1);").arg(jsBool(on)));
 }

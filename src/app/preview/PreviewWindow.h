@@ -1,12 +1,10 @@
 #pragma once
 
 #include "model/DifferenceInfo.h"
-#include "publish/PictureCache.h"
 
 #include <QList>
 #include <QRect>
 #include <QSize>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,14 +13,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QWebEngineProfile;
 class QWebEngineView;
 
 namespace quarmel {
 
-class TGameSchemeHandler;
 class THostBridge;
 class TPreviewContent;
+class TPreviewEngine;
 class TUser;
 
 // The game played in a window of the editor, as the phone plays it, from the project as it is
@@ -32,9 +29,9 @@ class TPreviewWindow : public QWidget {
     Q_OBJECT
 public:
     // pairs gives the editor's pairs in list order whenever the game is written anew; user is
-    // the game's look.
+    // the game's look; engine gives the page and keeps what outlives the window.
     TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
-                   QWidget* parent = nullptr);
+                   TPreviewEngine& engine, QWidget* parent = nullptr);
     ~TPreviewWindow() override;
 
     // Plays the project anew: from the welcome screen, or, given a row of the pair list, at
@@ -68,19 +65,15 @@ protected:
 
 private:
     QWidget* createBar();
-    void installScripts();
+    void installScripts(bool fresh);
     void fitShape();
     void showPair(int pair, const QList<QRect>& differences);
     void setOutlines(bool on);
 
     std::function<TDifferenceInfoPool()> fPairs;
     const TUser& fUser;
-    // The pair pictures converted for the game, kept while the window is open.
-    QTemporaryDir fPictureFolder;
-    TPictureCache fPictures;
+    TPreviewEngine& fEngine;
     std::unique_ptr<TPreviewContent> fContent;
-    QWebEngineProfile* fProfile;
-    TGameSchemeHandler* fScheme;
     THostBridge* fBridge;
     QWebEngineView* fView;
     QWidget* fStage = nullptr;
@@ -89,7 +82,6 @@ private:
     QCheckBox* chkOutlines = nullptr;
     QCheckBox* chkSound = nullptr;
     QLabel* lblPair = nullptr;
-    int fPlays = 0;
     int fStartRow = -1;
     int fShownRow = -1;
     std::vector<QString> fCaptions; // of the pairs played, in list order

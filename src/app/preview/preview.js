@@ -4,12 +4,16 @@
    and, when the preview starts at a pair, starts the game at once. The moments the editor
    hears of are marked on the page's timeline too (performance marks 'connected', 'ready',
    'shown'). The options come first, set by the editor as
-   window.quarmelPreviewOptions = { start: true|false, outlines: true|false }. */
+   window.quarmelPreviewOptions = { start: true|false, outlines: true|false, fresh: true|false };
+   fresh: the first play of a preview window, which starts without the progress of an earlier
+   one. */
 (function () {
   'use strict';
 
   var options = window.quarmelPreviewOptions || {};
   var host = null, waiting = [];
+
+  if (options.fresh) localStorage.clear();
 
   function call(name, args) {
     if (host) host[name].apply(host, args);

@@ -1,0 +1,46 @@
+#include "preview/PreviewEngine.h"
+
+#include "preview/GameScheme.h"
+#include "util/AppUtils.h"
+
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace quarmel {
+
+TPreviewEngine::TPreviewEngine(QObject* parent)
+    : QObject(parent)
+    , fPictureFolder(GetTempFolder() + QStringLiteral("preview-pictures-XXXXXX"))
+    , fPictures(fPictureFolder.path() + u'/')
+    , fScheme(new TGameSchemeHandler(this)) {}
+
+TPreviewEngine::~TPreviewEngine() {
+    // The page goes before the profile it uses.
+    delete fSpare;
+}
+
+void TPreviewEngine::prepare() {
+    if (!fProfile) {
+        fProfile = new QWebEngineProfile(this);
+        fProfile->installUrlSchemeHandler(GameUrl({}, 0).scheme().toLatin1(), fScheme);
+    }
+    if (fSpare)
+        return;
+    fSpare = new QWebEnginePage(fProfile, this);
+    // The phone's shell lets the page play sounds without a touch first.
+    fSpare->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    // An empty document of the game's origin starts the process the game's page will use.
+    fSpare->setHtml(QString(), GameUrl(QStringLiteral("assets/"), 0));
+}
+
+QWebEnginePage* TPreviewEngine::takePage(QObject* parent) {
+    prepare();
+    QWebEnginePage* page = std::exchange(fSpare, nullptr);
+    page->setParent(parent);
+    QTimer::singleShot(0, this, &TPreviewEngine::prepare);
+    return page;
+}
+
+} // namespace quarmel
