@@ -40,14 +40,17 @@ constexpr int Patience = 60000;
 
 // Runs the event loop until done() holds or timeout milliseconds have passed; says whether it
 // holds. The browser's own work runs in this thread's event loop too: QTest::qWaitFor, which
-// sleeps between rounds of events, slows the page down so far that it seems stuck.
+// sleeps between rounds of events, slows the page down so far that it seems stuck. Like it,
+// this deletes the objects waiting to be deleted (a closed window).
 bool waitFor(const std::function<bool()>& done, int timeout = Patience) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bool held = done();
     if (held)
         return true;
     QEventLoop loop;
     QTimer check;
     check.callOnTimeout([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if ((held = done()))
             loop.quit();
     });
@@ -302,6 +305,23 @@ TEST_F(Preview, ReloadShowsAPictureChangedOnTheDisk) {
     preview->reload();
     ASSERT_EQ(waitForPair(0).size(), 6);
     EXPECT_TRUE(pageSays(preview->view(), shownWidth, picture.width() / 2));
+}
+
+// The game keeps its progress from one play to the next in a window; a new window starts
+// without it.
+TEST_F(Preview, ANewWindowStartsWithoutEarlierProgress) {
+    playFrom(0);
+    QPointer<TPreviewWindow> preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    const QString stored = "localStorage.getItem('left by the last play')";
+    evaluate(preview->view(), "localStorage.setItem('left by the last play', 'yes')");
+    ASSERT_EQ(playFrom(1).size(), 7);
+    EXPECT_TRUE(pageSays(preview->view(), stored, "yes"));
+
+    preview->close();
+    ASSERT_TRUE(waitFor([&] { return preview.isNull(); }));
+    ASSERT_EQ(playFrom(1).size(), 7);
+    EXPECT_EQ(evaluate(fWindow.preview()->view(), stored + " === null"), true);
 }
 
 // A preview made small while a pair shows plays again, from the start and from a pair, the page

@@ -249,7 +249,8 @@ TPreviewWindow* TfrmMain::preview() const {
 }
 
 void TfrmMain::preparePreview() {
-    fPreviewEngine->prepare();
+    if (TPreviewEngine::canStart())
+        fPreviewEngine->prepare();
 }
 
 // The preview stays open beside the editor; playing again plays the project as it is now.

@@ -31,8 +31,8 @@ public:
     QAction* action(const QString& name) const;
     // The game preview, while it is open.
     TPreviewWindow* preview() const;
-    // Starts the game preview's web engine ahead of the first Play; the program does so once
-    // the editor is idle after start.
+    // Starts the game preview's web engine ahead of the first Play, where it can start; the
+    // program does so once the editor is idle after start.
     void preparePreview();
     // Offers the recovery copies of editors that ended without closing.
     void offerRecovery();

@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <unistd.h>
 
 namespace quarmel {
 
@@ -33,6 +34,12 @@ void TPreviewEngine::prepare() {
     fSpare->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     // An empty document of the game's origin starts the process the game's page will use.
     fSpare->setHtml(QString(), GameUrl(QStringLiteral("assets/"), 0));
+}
+
+bool TPreviewEngine::canStart() {
+    return geteuid() != 0 || !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+               .contains(QLatin1String("--no-sandbox"));
 }
 
 QWebEnginePage* TPreviewEngine::takePage(QObject* parent) {

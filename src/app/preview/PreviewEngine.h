@@ -25,6 +25,9 @@ public:
 
     // Starts the web engine and makes the next page ahead, unless done.
     void prepare();
+    // Whether the web engine can start in this process: for root it starts only with its
+    // sandbox turned off, and otherwise ends the program.
+    static bool canStart();
     // The page made ahead (made now when there is none), given to parent; the next one is made
     // once the event loop is idle again.
     QWebEnginePage* takePage(QObject* parent);
