@@ -1,5 +1,6 @@
 #include "AttackFiles.h"
 #include "ScriptedPrompter.h"
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
 #include "lang/LangStrings.h"
@@ -427,11 +428,9 @@ TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
     QByteArray bytes("\xFF\xFE");
     bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
     quarmel::test::writeFile(path("program/Language/uFrmInterface.lng"), bytes);
-    const QString programFolder = ProgramFolder();
-    SetProgramFolder(path("program/"));
+    const quarmel::test::ProgramFolderScope programFolder(path("program/"));
     TfrmInterface dialog;
     dialog.show();
-    SetProgramFolder(programFolder);
 
     EXPECT_EQ(dialog.windowTitle(), "Interface du jeu");
     EXPECT_EQ(dialog.findChild<QTabWidget*>("pgcInterface")->tabText(3), "Musique");

@@ -1,5 +1,6 @@
 #include "util/AppUtils.h"
 
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "util/Error.h"
 
@@ -58,10 +59,8 @@ TEST(RunCommand, RunsInTheWorkingFolderAndReportsTheExitCode) {
     int exitCode = -1;
     EXPECT_EQ(RunCommand("sh -c \"pwd; exit 3\"", "/tmp/", &exitCode).trimmed(), "/tmp");
     EXPECT_EQ(exitCode, 3);
-    const QString programFolder = ProgramFolder();
-    SetProgramFolder("/usr/");
+    const quarmel::test::ProgramFolderScope programFolder("/usr/");
     EXPECT_EQ(RunCommand("pwd").trimmed(), "/usr");
-    SetProgramFolder(programFolder);
 }
 
 TEST(RunCommand, StandardInputAndCrashes) {

@@ -1,3 +1,4 @@
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
@@ -113,18 +114,15 @@ TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
 class FormTranslation : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
-        fProgramFolder = ProgramFolder();
-        SetProgramFolder(folder());
         QDir().mkpath(path("Language"));
         fForm.setObjectName("frmMain");
     }
-    void TearDown() override { SetProgramFolder(fProgramFolder); }
     void translate(const QString& lines) {
         writeFile(path("Language/uTest.lng"), utf16(lines));
         TranslateForm(fForm, "uTest");
     }
 
-    QString fProgramFolder;
+    const quarmel::test::ProgramFolderScope fProgramFolder{folder()};
     Component fForm{"frmMain", nullptr};
     Component* fButton = new Component("btnNext", &fForm);
     Component* fDotted = new Component("my.list", &fForm);

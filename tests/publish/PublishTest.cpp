@@ -1,3 +1,4 @@
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
 #include "model/XmlHelper.h"
@@ -489,8 +490,7 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
     QByteArray bytes = readFile(code);
     bytes[100] = static_cast<char>(bytes[100] ^ 1);
     quarmel::test::writeFile(code, bytes);
-    const QString real = ProgramFolder();
-    SetProgramFolder(program);
+    const quarmel::test::ProgramFolderScope programFolder(program);
     TDifferenceInfo only =
         pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
@@ -503,6 +503,5 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), LangText(Text::TemplateDamaged));
     }
-    SetProgramFolder(real);
     EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
 }
