@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,11 +35,8 @@ using quarmel::test::TPrompterScope;
 namespace {
 
 QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return process.exitCode() == 0 ? QStringLiteral("ok") : QString::fromUtf8(process.readAll());
+    const test::ProgramRun run = test::RunProgram(program, arguments);
+    return run.exitCode == 0 ? QStringLiteral("ok") : run.output;
 }
 
 template <typename T> T* child(const QWidget& wizard, const char* name) {
@@ -295,10 +292,8 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
                   LangText(Text::PackageBuilt, "New game.aab"));
     }
     EXPECT_EQ(UserSettings().apkPath, path("out/New game.aab"));
-    QProcess jarsigner;
-    jarsigner.start("jarsigner", {"-verify", path("out/New game.aab")});
-    jarsigner.waitForFinished(120000);
-    EXPECT_TRUE(jarsigner.readAll().contains("jar verified."));
+    EXPECT_TRUE(test::RunProgram("jarsigner", {"-verify", path("out/New game.aab")})
+                    .output.contains("jar verified."));
 
     Run again(fPool);
     EXPECT_TRUE(child<QRadioButton>(again.wizard, "rbFormatBundle")->isChecked());

@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
@@ -19,22 +20,11 @@
 #include <zip.h>
 
 using namespace quarmel;
+using quarmel::test::ProgramRun;
 using quarmel::test::readFile;
+using quarmel::test::RunProgram;
 
 namespace {
-
-struct ProgramRun {
-    QString output;
-    int exitCode;
-};
-
-ProgramRun run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return {QString::fromUtf8(process.readAll()), process.exitCode()};
-}
 
 struct Entry {
     QByteArray data;
@@ -64,21 +54,21 @@ std::map<QString, Entry> readArchive(const QString& path) {
 // What Android's own tools check of every package: signature, alignment, manifest.
 void expectAndroidAccepts(const QString& dest) {
     const ProgramRun verify =
-        run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
+        RunProgram("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
     for (const char* scheme :
          {"v1 scheme (JAR signing): true", "v2 scheme (APK Signature Scheme v2): true",
           "v3 scheme (APK Signature Scheme v3): true"})
         EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
-    const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
+    const ProgramRun aligned = RunProgram("zipalign", {"-c", "-v", "-p", "4", dest});
     EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
     EXPECT_TRUE(aligned.output.contains("resources.arsc (OK)")) << aligned.output.toStdString();
-    const ProgramRun badging = run("aapt", {"dump", "badging", dest});
+    const ProgramRun badging = RunProgram("aapt", {"dump", "badging", dest});
     EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
                                         "versionName='2.5'"))
         << badging.output.toStdString();
     EXPECT_TRUE(badging.output.contains("targetSdkVersion:'36'")) << badging.output.toStdString();
-    const ProgramRun tree = run("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
+    const ProgramRun tree = RunProgram("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
     EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
         << tree.output.toStdString();
     // aapt shows quotation marks with a backslash before them.
@@ -277,7 +267,7 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     ASSERT_EQ(publisher.PublishApplication(0, QString()), dest);
     EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
 
-    const ProgramRun jar = run("jarsigner", {"-verify", "-verbose", dest});
+    const ProgramRun jar = RunProgram("jarsigner", {"-verify", "-verbose", dest});
     EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
     EXPECT_TRUE(jar.output.contains("jar verified.")) << jar.output.toStdString();
 
@@ -303,20 +293,20 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     const QString proto = path("proto.apk");
     ASSERT_TRUE(PackFolder(universal, proto));
     const QString aapt2 = publisher.publishInfo().aapt2;
-    const ProgramRun binary =
-        run(aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
+    const ProgramRun binary = RunProgram(
+        aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
     ASSERT_EQ(binary.exitCode, 0) << binary.output.toStdString();
     const ProgramRun aligned =
-        run("zipalign", {"-f", "-p", "4", path("binary.apk"), path("universal.apk")});
+        RunProgram("zipalign", {"-f", "-p", "4", path("binary.apk"), path("universal.apk")});
     ASSERT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
-    const ProgramRun sign =
-        run("apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"), "--ks-pass",
-                          "pass:s3cret pass", "--ks-key-alias", "my key", path("universal.apk")});
+    const ProgramRun sign = RunProgram(
+        "apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"), "--ks-pass",
+                      "pass:s3cret pass", "--ks-key-alias", "my key", path("universal.apk")});
     ASSERT_EQ(sign.exitCode, 0) << sign.output.toStdString();
     const ProgramRun verify =
-        run("apksigner", {"verify", "-v", "--min-sdk-version", "21", path("universal.apk")});
+        RunProgram("apksigner", {"verify", "-v", "--min-sdk-version", "21", path("universal.apk")});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
-    const ProgramRun badging = run("aapt", {"dump", "badging", path("universal.apk")});
+    const ProgramRun badging = RunProgram("aapt", {"dump", "badging", path("universal.apk")});
     for (const char* line : {"package: name='com.mycompany.spotit' versionCode='258' "
                              "versionName='2.5'",
                              "targetSdkVersion:'36'", "application-label:'Spot \\\"it\\\" & more'"})
@@ -441,7 +431,7 @@ TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
         const auto entries = readArchive(dest);
         for (const char* entry : {"classes.dex", "AndroidManifest.xml", "resources.arsc"})
             EXPECT_EQ(entries.count(entry), 1u) << name << " lacks " << entry;
-        const ProgramRun verify = run("apksigner", {"verify", dest});
+        const ProgramRun verify = RunProgram("apksigner", {"verify", dest});
         EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
     }
 }
