@@ -270,6 +270,7 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
 TEST_F(Designer, OggSoundsAreNotPlayed) {
     const QString files[] = {templateSound("bg.ogg"), path("THEME.OGG"), path("a.ogg.wav")};
     for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
         fPrompter->messages.clear();
         type("edtStartBg", file);
         child<QToolButton>("btnPlayStartBg")->click();
@@ -363,8 +364,10 @@ TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
               LangText(Text::PictureSize, iconSize.width(), iconSize.height()));
     pressOK();
     int stored = 20;
-    for (const Case& test : cases)
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.list);
         EXPECT_EQ(UserSettings().*test.setting, path(QStringLiteral("p%1.png").arg(++stored)));
+    }
 }
 
 TEST_F(Designer, PathsThatShowNoPicture) {

@@ -191,9 +191,10 @@ TEST_F(DropAndFind, RefusedDropsChangeNothing) {
         {false, {path("emptyfolder")}, "Not a picture:\nemptyfolder"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         fPrompter->messages.clear();
         EXPECT_TRUE(dropFiles(c.onList ? pairList() : left()->viewport(), c.files));
-        ASSERT_EQ(fPrompter->messages.size(), 1u) << c.says;
+        ASSERT_EQ(fPrompter->messages.size(), 1u);
         EXPECT_EQ(fPrompter->messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(fPrompter->messages[0].text.contains(c.says))
             << fPrompter->messages[0].text.toStdString();

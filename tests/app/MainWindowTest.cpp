@@ -279,15 +279,16 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
         {"actLoadProject", QMessageBox::Yes, false}, // likewise
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << ' ' << c.answer);
         addPair("Pending");
         fPrompter->messages.clear();
         fPrompter->buttons = {c.answer};
         fWindow.action(c.command)->trigger();
-        ASSERT_EQ(fPrompter->asked().size(), 1) << c.command;
-        EXPECT_TRUE(fPrompter->asked().first().contains("New game")) << c.command;
-        EXPECT_EQ(editor().pairList()->count() == 0, c.replaced) << c.command;
+        ASSERT_EQ(fPrompter->asked().size(), 1);
+        EXPECT_TRUE(fPrompter->asked().first().contains("New game"));
+        EXPECT_EQ(editor().pairList()->count() == 0, c.replaced);
         // Changes still in the window are still unsaved.
-        EXPECT_EQ(project().isModified(), !c.replaced) << c.command << c.answer;
+        EXPECT_EQ(project().isModified(), !c.replaced);
         editor().pairList()->clear();
     }
 }

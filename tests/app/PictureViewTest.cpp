@@ -73,10 +73,11 @@ TEST_F(PictureView, CtrlWheelZoomsAtTheCursor) {
                  {{30, 200}, -120, 1},
                  {{250, 250}, -120, 2.0 / 3}};
     for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.zoom);
         const QPoint pixel = view.picturePixel(turn.at);
         wheel(turn.at, turn.delta, Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(view.zoom(), turn.zoom);
-        EXPECT_LE((view.picturePixel(turn.at) - pixel).manhattanLength(), 2) << turn.zoom;
+        EXPECT_LE((view.picturePixel(turn.at) - pixel).manhattanLength(), 2);
     }
     const QPoint scrolled = view.scrollPosition();
     wheel({100, 100}, -120, {});

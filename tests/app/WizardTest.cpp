@@ -372,6 +372,7 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
     } restore;
     const QString fakeJava = path("java");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
         quarmel::test::writeFile(fakeJava, QByteArray("#!/bin/sh\necho '") + c.output + "'\n");
         QFile::setPermissions(fakeJava, QFile::ReadOwner | QFile::ExeOwner);
         JavaCommandPrefix() = QuoteArgument(fakeJava) + QStringLiteral(" -jar ");
@@ -383,11 +384,11 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
         edit(run.wizard, "edtNewPassword")->setText("s3cret!");
         edit(run.wizard, "edtNewConfirm")->setText("s3cret!");
         next(run.wizard);
-        EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message) << c.output;
-        EXPECT_EQ(links.opened, c.links) << c.output;
-        EXPECT_EQ(run.wizard.isVisible(), !c.closed) << c.output;
-        EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey) << c.output;
-        EXPECT_TRUE(UserSettings().keyStorePath.isEmpty()) << c.output;
+        EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message);
+        EXPECT_EQ(links.opened, c.links);
+        EXPECT_EQ(run.wizard.isVisible(), !c.closed);
+        EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey);
+        EXPECT_TRUE(UserSettings().keyStorePath.isEmpty());
     }
 }
 
@@ -546,10 +547,11 @@ TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
         {"result page", P::SignResult, [](TWizardFields&) {}, std::nullopt, false},
     };
     for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
         TWizardFields fields = validFields();
         c.change(fields);
-        EXPECT_EQ(WizardInformation(c.page, fields), c.entry) << c.what;
-        EXPECT_EQ(WizardButtons(c.page, fields).next, c.next) << c.what;
+        EXPECT_EQ(WizardInformation(c.page, fields), c.entry);
+        EXPECT_EQ(WizardButtons(c.page, fields).next, c.next);
     }
 }
 

@@ -52,11 +52,11 @@ TEST_F(ProjectCommand, ReadsItsArguments) {
         {{"create", "g.xml", "--pairs", "d", "--bogus"}, 2},
     };
     for (const auto& mistake : mistakes) {
+        SCOPED_TRACE(mistake.arguments.join(' ').toStdString());
         int exitCode = -1;
         EXPECT_FALSE(
-            ParseProjectRequest(QStringList{"quarmel-project"} + mistake.arguments, &exitCode))
-            << mistake.arguments.join(' ').toStdString();
-        EXPECT_EQ(exitCode, mistake.exitCode) << mistake.arguments.join(' ').toStdString();
+            ParseProjectRequest(QStringList{"quarmel-project"} + mistake.arguments, &exitCode));
+        EXPECT_EQ(exitCode, mistake.exitCode);
     }
 
     int exitCode = -1;
@@ -125,9 +125,10 @@ TEST_F(ProjectCommand, StopsWithoutWritingOnBadInput) {
         {path("a.xml"), path("sizes"), true, "Pair \"b\": The two pictures differ in size"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         try {
             RunProjectRequest({c.project, c.folder, c.detect});
-            ADD_FAILURE() << "no error for " << c.says;
+            ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_TRUE(error.message().contains(c.says)) << error.message().toStdString();
         }

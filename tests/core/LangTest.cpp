@@ -51,9 +51,10 @@ TEST(SplitEscaped, Tokens) {
         {"end\\", "=", "", {"end"}},
         {"a\\\\b", "=", "", {"a\\b"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitEscaped(c.text, c.delimiter, u'\\', c.quotes), c.expected)
-            << c.text.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SplitEscaped(c.text, c.delimiter, u'\\', c.quotes), c.expected);
+    }
 }
 
 class LanguageFile : public quarmel::test::TempFolderTest {};

@@ -143,12 +143,13 @@ TEST_F(CommandLine, RefusalsComeFirstAndLeaveNothing) {
          "may only hold the letters A to Z"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         const Outcome outcome = publish(c.arguments, folder());
-        EXPECT_EQ(outcome.exitCode, 1) << c.says;
+        EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("out/a.apk")));
-        EXPECT_FALSE(QFileInfo::exists(path("keys/k.jks"))) << c.says;
-        EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << c.says;
+        EXPECT_FALSE(QFileInfo::exists(path("keys/k.jks")));
+        EXPECT_TRUE(QDir(path("tmp")).isEmpty());
     }
 }
 

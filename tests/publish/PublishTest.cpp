@@ -396,6 +396,7 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
                   LangText(Text::NameNotSystemText))},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
         TDifferenceInfoPool pool;
         for (const TDifferenceInfo& p : c.pairs)
             pool.put(&p);
@@ -403,11 +404,11 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
         fill(publisher, c.dest);
         try {
             publisher.PublishApplication(0, QString());
-            ADD_FAILURE() << "published " << c.message.toStdString();
+            ADD_FAILURE() << "published";
         } catch (const Error& error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_TRUE(publisher.workFolder().isEmpty()) << c.message.toStdString();
+        EXPECT_TRUE(publisher.workFolder().isEmpty());
     }
     // A pair without differences is published, and warned about.
     TDifferenceInfoPool pool;
