@@ -94,7 +94,7 @@ TEST_F(CommandLine, PublishesAnAppBundle) {
     EXPECT_FALSE(QFileInfo::exists(path("out/x.apk")));
 }
 
-// The program's exit codes: 0 after the help, 2 for a command line it cannot use, 1 when the
+// The program's exit codes: 0 after the version, 2 for a command line it cannot use, 1 when the
 // publish fails. The command line itself is read in-process by the cli tests.
 TEST_F(CommandLine, ExitCodes) {
     const struct {
@@ -102,8 +102,8 @@ TEST_F(CommandLine, ExitCodes) {
         int exitCode;
         const char* says;
     } cases[] = {
-        {{"--help"}, 0, "--storepass"},
-        {{}, 2, "one project file"},
+        {{"--version"}, 0, "quarmel-publish"},
+        {{"p.xml", "--storepass", "x", "--bogus"}, 2, "bogus"},
         {{path("missing.xml"), "--storepass", "secret"}, 1, "missing.xml"},
     };
     for (const auto& c : cases) {
