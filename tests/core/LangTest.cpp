@@ -105,10 +105,11 @@ TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
         {110, "%s"},    {310, "%d"},       {311, "%d"},   {312, "%d"},   {313, ""},
         {314, ""},      {315, "%s%s%d%d"}, {316, ""},     {317, "%d%d"}, {318, ""}};
     for (const auto& [entry, placeholders] : patterns) {
+        SCOPED_TRACE(entry);
         QString found;
         for (qsizetype i = table[entry].indexOf('%'); i >= 0; i = table[entry].indexOf('%', i + 1))
             found += table[entry].mid(i, 2);
-        EXPECT_EQ(found, placeholders) << entry;
+        EXPECT_EQ(found, placeholders);
     }
 }
 
