@@ -348,6 +348,27 @@ TEST_F(Preview, AnswersThePagesHostCalls) {
     EXPECT_EQ(fWindow.preview(), nullptr);
 }
 
+// While the next play's page loads, the page of the play before may still report: only the
+// reports of the last play count.
+TEST(HostBridge, HearsOnlyTheLastPlaysPage) {
+    THostBridge bridge([](const QString&) { return QString(); });
+    QSignalSpy ready(&bridge, &THostBridge::pageReady);
+    QSignalSpy shown(&bridge, &THostBridge::shown);
+    bridge.setPlay(2);
+    const QVariantList difference = {QVariantList{1, 2, 3, 4}};
+    for (const int play : {1, 3}) {
+        bridge.ready(play);
+        bridge.pairShown(play, 0, difference);
+    }
+    EXPECT_TRUE(ready.isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
+    bridge.ready(2);
+    bridge.pairShown(2, 0, difference);
+    EXPECT_EQ(ready.size(), 1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][1].value<QList<QRect>>(), QList<QRect>{QRect(1, 2, 3, 4)});
+}
+
 // The game's files come from the content first, then the template, and nothing outside
 // assets/ and res/ is served.
 TEST(GameScheme, ServesOnlyTheGamesFiles) {

@@ -52,11 +52,14 @@ void THostBridge::playSound(const QString& name) {
     play(fSoundPlayer, name);
 }
 
-void THostBridge::ready() {
-    emit pageReady();
+void THostBridge::ready(int play) {
+    if (play == fPlay)
+        emit pageReady();
 }
 
-void THostBridge::pairShown(int pair, const QVariantList& differences) {
+void THostBridge::pairShown(int play, int pair, const QVariantList& differences) {
+    if (play != fPlay)
+        return;
     QList<QRect> rects;
     for (const QVariant& difference : differences) {
         const QVariantList d = difference.toList();

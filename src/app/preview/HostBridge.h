@@ -34,11 +34,14 @@ public:
     Q_INVOKABLE void playMusic(const QString& name);
     Q_INVOKABLE void stopMusic();
     Q_INVOKABLE void playSound(const QString& name);
-    // The preview's script: the page shows its first screen.
-    Q_INVOKABLE void ready();
-    // The preview's script: the page shows pair (its place in images.xml, from 0) with these
-    // differences ([left, top, width, height] each, in picture pixels).
-    Q_INVOKABLE void pairShown(int pair, const QVariantList& differences);
+    // The play whose page's reports count; a page of an earlier play may still report while
+    // the next one loads.
+    void setPlay(int play) { fPlay = play; }
+    // The preview's script, from the page of play: the page shows its first screen.
+    Q_INVOKABLE void ready(int play);
+    // The preview's script, from the page of play: the page shows pair (its place in images.xml,
+    // from 0) with these differences ([left, top, width, height] each, in picture pixels).
+    Q_INVOKABLE void pairShown(int play, int pair, const QVariantList& differences);
 
 signals:
     void exitRequested();
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<QMediaPlayer> fSoundPlayer;
     QString fMusic;
     bool fMuted = false;
+    int fPlay = 0;
 };
 
 } // namespace quarmel

@@ -175,6 +175,8 @@ bool TPreviewWindow::play(int startRow) {
     // The game's progress starts afresh with every window.
     const bool fresh = !fContent;
     fContent = std::move(content);
+    fPlay = fEngine.nextPlay();
+    fBridge->setPlay(fPlay);
     fStartRow = first;
     fCaptions.clear();
     for (const TDifferenceInfo* pair : all.list())
@@ -182,7 +184,7 @@ bool TPreviewWindow::play(int startRow) {
     fEngine.scheme().setFolders(fContent->folders());
     showPair(-1, {});
     installScripts(fresh);
-    fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), fEngine.nextPlay()));
+    fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), fPlay));
     return true;
 }
 
@@ -198,8 +200,9 @@ void TPreviewWindow::installScripts(bool fresh) {
     scripts.insert(pageScript(QStringLiteral("channel"),
                               resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
     const QString options =
-        QStringLiteral("window.quarmelPreviewOptions = {start: %1, outlines: "
-                       "%2, fresh: %3};\n")
+        QStringLiteral("window.quarmelPreviewOptions = {play: %1, start: %2, outlines: %3, fresh: "
+                       "%4};\n")
+            .arg(fPlay)
             .arg(jsBool(fStartRow >= 0), jsBool(chkOutlines->isChecked()), jsBool(fresh));
     scripts.insert(pageScript(QStringLiteral("preview"),
                               options + resourceText(QStringLiteral(":/preview/preview.js"))));

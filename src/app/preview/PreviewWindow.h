@@ -82,6 +82,7 @@ private:
     QCheckBox* chkOutlines = nullptr;
     QCheckBox* chkSound = nullptr;
     QLabel* lblPair = nullptr;
+    int fPlay = 0; // the number of the last play
     int fStartRow = -1;
     int fShownRow = -1;
     std::vector<QString> fCaptions; // of the pairs played, in list order

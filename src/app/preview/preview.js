@@ -4,9 +4,9 @@
    and, when the preview starts at a pair, starts the game at once. The moments the editor
    hears of are marked on the page's timeline too (performance marks 'connected', 'ready',
    'shown'). The options come first, set by the editor as
-   window.quarmelPreviewOptions = { start: true|false, outlines: true|false, fresh: true|false };
-   fresh: the first play of a preview window, which starts without the progress of an earlier
-   one. */
+   window.quarmelPreviewOptions = { play: N, start: true|false, outlines: true|false,
+   fresh: true|false }; play: the number of the play, told with every report; fresh: the first
+   play of a preview window, which starts without the progress of an earlier one. */
 (function () {
   'use strict';
 
@@ -71,7 +71,7 @@
     var now = findShown(), picture = document.querySelector('#picture1 .view > img');
     if (now !== shown) {
       if (now >= 0) performance.mark('shown');
-      call('pairShown', [now, now >= 0 ? pairs[now].differences : []]);
+      call('pairShown', [options.play, now, now >= 0 ? pairs[now].differences : []]);
     }
     if (now !== shown || picture !== shownPicture) {
       shown = now;
@@ -125,7 +125,7 @@
       if (!ready && document.body.getAttribute('data-ready') === 'true') {
         ready = true;
         performance.mark('ready');
-        call('ready', []);
+        call('ready', [options.play]);
         if (options.start) press(document.getElementById('play'));
       }
       update();
