@@ -121,7 +121,7 @@
       ' border: 2px solid #ff00ff; box-shadow: 0 0 0 1px #fff; z-index: 5; }';
     document.head.appendChild(style);
     var ready = false;
-    new MutationObserver(function () {
+    function check() {
       if (!ready && document.body.getAttribute('data-ready') === 'true') {
         ready = true;
         performance.mark('ready');
@@ -129,7 +129,10 @@
         if (options.start) press(document.getElementById('play'));
       }
       update();
-    }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['class', 'data-ready', 'src'] });
+    }
+    new MutationObserver(check).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['class', 'data-ready', 'src'] });
+    // The game may have read its files before the document was complete.
+    check();
   }
 
   var request = new XMLHttpRequest();
