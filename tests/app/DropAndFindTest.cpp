@@ -125,7 +125,11 @@ protected:
             names.push_back(pair->caption);
         return names;
     }
-    void trigger(const char* name) { fWindow.action(name)->trigger(); }
+    // Waits for a search of differences the command starts.
+    void trigger(const char* name) {
+        fWindow.action(name)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor().proposals().isFinding(); }));
+    }
     QString undoText() { return fWindow.action("actUndo")->text(); }
     QWidget* pairList() { return editor().pairList()->viewport(); }
     TPictureView* left() { return editor().leftView(); }
