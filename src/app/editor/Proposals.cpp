@@ -130,6 +130,9 @@ void TProposals::find(const std::vector<QListWidgetItem*>& items) {
         auto* progress = new QProgressDialog(LangText(Text::FindingDifferences, 1, count),
                                              LangText(Text::StopFinding), 0, count, &fOwner);
         progress->setObjectName(QStringLiteral("dlgFindProgress"));
+        progress->setWindowTitle(
+            FindCommand(fOwner, QStringLiteral("actFindAllDifferences"))->text());
+        progress->setMinimumWidth(360);
         progress->setMinimumDuration(ProgressDelay);
         connect(progress, &QProgressDialog::canceled, this, &TProposals::stopSearch);
         connect(&fSearch, &QFutureWatcherBase::progressValueChanged, progress,
