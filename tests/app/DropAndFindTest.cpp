@@ -17,8 +17,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -377,4 +379,21 @@ TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
     trigger("actSetLeftImage");
     EXPECT_TRUE(shownProposals(right()).empty());
     EXPECT_TRUE(proposals.proposals(editor().pairList()->item(3)).empty());
+}
+
+// Undoing an edit of the marks shows the marks as they were on the pictures already shown,
+// reading neither picture again; another pair's pictures are read.
+TEST_F(DropAndFind, UndoingAMarkReadsNoPictureAgain) {
+    editor().setPairs({generatedPair("Park"), generatedPair("Garden")});
+    QSignalSpy reads(left(), &TPictureView::wholePictureShown);
+    editor().addLeftDifferenceButton()->click();
+    drag(left(), {10, 10}, {60, 40});
+    ASSERT_EQ(marks(right()).size(), 1u);
+    trigger("actUndo");
+    EXPECT_TRUE(marks(left()).empty());
+    EXPECT_TRUE(marks(right()).empty());
+    EXPECT_EQ(reads.count(), 0);
+    editor().pairList()->setCurrentRow(0);
+    EXPECT_EQ(left()->fileName(), path("Park_1.png"));
+    EXPECT_EQ(reads.count(), 1);
 }

@@ -109,13 +109,15 @@ void TPictureView::clearPicture() {
     updateSceneRect();
 }
 
+void TPictureView::clearMarks() {
+    std::vector<int> all(fMarks.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    removeMarks(all);
+}
+
 void TPictureView::clearAll() {
-    removeMarks([this] {
-        std::vector<int> all(fMarks.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = static_cast<int>(i);
-        return all;
-    }());
+    clearMarks();
     clearPicture();
 }
 

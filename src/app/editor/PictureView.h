@@ -35,6 +35,8 @@ public:
     void loadPicture(const QString& fileName);
     // Removes the picture; the marks stay.
     void clearPicture();
+    // Removes every mark.
+    void clearMarks();
     // Removes the picture and every mark.
     void clearAll();
     // The file of the picture shown; empty when none.
