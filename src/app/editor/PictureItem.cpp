@@ -82,11 +82,10 @@ const QImage& TPictureItem::level(int wanted) {
         const QImage& last = fLevels[at];
         if (std::max(last.width(), last.height()) / 2 < SmallestLevel)
             break;
-        QImage halved =
-            last.scaled(last.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage next = halved(last);
         if (fLevels.size() <= at + 1)
             fLevels.resize(at + 2);
-        fLevels[at + 1] = std::move(halved);
+        fLevels[at + 1] = std::move(next);
     }
     return fLevels[at];
 }
