@@ -1,5 +1,6 @@
 #include "AttackFiles.h"
 #include "ScriptedPrompter.h"
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
 #include "lang/LangStrings.h"
@@ -269,6 +270,7 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
 TEST_F(Designer, OggSoundsAreNotPlayed) {
     const QString files[] = {templateSound("bg.ogg"), path("THEME.OGG"), path("a.ogg.wav")};
     for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
         fPrompter->messages.clear();
         type("edtStartBg", file);
         child<QToolButton>("btnPlayStartBg")->click();
@@ -362,8 +364,10 @@ TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
               LangText(Text::PictureSize, iconSize.width(), iconSize.height()));
     pressOK();
     int stored = 20;
-    for (const Case& test : cases)
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.list);
         EXPECT_EQ(UserSettings().*test.setting, path(QStringLiteral("p%1.png").arg(++stored)));
+    }
 }
 
 TEST_F(Designer, PathsThatShowNoPicture) {
@@ -427,11 +431,9 @@ TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
     QByteArray bytes("\xFF\xFE");
     bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
     quarmel::test::writeFile(path("program/Language/uFrmInterface.lng"), bytes);
-    const QString programFolder = ProgramFolder();
-    SetProgramFolder(path("program/"));
+    const quarmel::test::ProgramFolderScope programFolder(path("program/"));
     TfrmInterface dialog;
     dialog.show();
-    SetProgramFolder(programFolder);
 
     EXPECT_EQ(dialog.windowTitle(), "Interface du jeu");
     EXPECT_EQ(dialog.findChild<QTabWidget*>("pgcInterface")->tabText(3), "Musique");

@@ -1,13 +1,8 @@
 #include "DetectFixtures.h"
-#include "ScriptedPrompter.h"
-#include "TestSupport.h"
+#include "EditorFixture.h"
 #include "editor/DifferenceMark.h"
-#include "editor/MainWindow.h"
-#include "editor/PairEditor.h"
-#include "editor/PictureView.h"
 #include "editor/ProjectCommands.h"
 #include "editor/Proposals.h"
-#include "settings/User.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
-using quarmel::test::TPrompterScope;
+using quarmel::test::drag;
+using quarmel::test::marks;
 
 namespace {
 
@@ -44,13 +40,6 @@ bool dropFiles(QWidget* widget, const QStringList& files) {
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
     return drop.isAccepted();
-}
-
-std::vector<Rect> marks(const TPictureView* view) {
-    std::vector<Rect> rects;
-    for (int i = 0; i < view->markCount(); ++i)
-        rects.push_back(view->markRect(i));
-    return rects;
 }
 
 // The proposals a view shows, in the order they were put on it.
@@ -78,33 +67,13 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.Bottom <= outer.Bottom;
 }
 
-void mouse(TPictureView* view, QEvent::Type type, QPoint picturePoint, Qt::MouseButtons buttons) {
-    const QPointF at = view->viewportTransform().map(QPointF(picturePoint));
-    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, buttons, {});
-    QApplication::sendEvent(view->viewport(), &event);
-}
-
-void drag(TPictureView* view, QPoint from, QPoint to) {
-    mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        mouse(view, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
-    mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
 // Places painted on the right picture of the generated pair, in reading order.
 const std::vector<Rect> Places = {{30, 20, 70, 50}, {200, 30, 240, 60}, {100, 150, 150, 190}};
 
 } // namespace
 
-class DropAndFind : public quarmel::test::TempFolderTest {
+class DropAndFind : public quarmel::test::EditorTest {
 protected:
-    void SetUp() override {
-        UserSettings() = TUser(path("UserConfig"));
-        fWindow.resize(1000, 700);
-        fWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fWindow));
-    }
-
     QString picture(const QString& name, QSize size = {320, 240}) {
         const QString file = path(name);
         QDir().mkpath(QFileInfo(file).path());
@@ -136,11 +105,7 @@ protected:
     QWidget* pairList() { return editor().pairList()->viewport(); }
     TPictureView* left() { return editor().leftView(); }
     TPictureView* right() { return editor().rightView(); }
-    TPairEditor& editor() { return fWindow.pairEditor(); }
     std::vector<Rect> differences() { return editor().selectedPair()->differences(); }
-
-    TPrompterScope fPrompter;
-    TfrmMain fWindow;
 };
 
 TEST_F(DropAndFind, TwoPicturesMakeAPairNamedAfterTheirCommonPart) {
@@ -232,9 +197,10 @@ TEST_F(DropAndFind, RefusedDropsChangeNothing) {
         {false, {path("emptyfolder")}, "Not a picture:\nemptyfolder"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         fPrompter->messages.clear();
         EXPECT_TRUE(dropFiles(c.onList ? pairList() : left()->viewport(), c.files));
-        ASSERT_EQ(fPrompter->messages.size(), 1u) << c.says;
+        ASSERT_EQ(fPrompter->messages.size(), 1u);
         EXPECT_EQ(fPrompter->messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(fPrompter->messages[0].text.contains(c.says))
             << fPrompter->messages[0].text.toStdString();

@@ -1,3 +1,4 @@
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
 #include "dialogs/SetAndroidSdkDialog.h"
@@ -59,10 +60,7 @@ void makeProgramFolder(const QString& folder, const QString& fileName, const QSt
               QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom)(text));
 }
 
-class LanguageFiles : public quarmel::test::TempFolderTest {
-protected:
-    void TearDown() override { SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR)); }
-};
+class LanguageFiles : public quarmel::test::TempFolderTest {};
 
 } // namespace
 
@@ -88,12 +86,11 @@ TEST_F(LanguageFiles, AChangedCaptionShowsOnItsForm) {
         ASSERT_TRUE(QDir().mkpath(folder));
         makeProgramFolder(folder, fileName,
                           QString(text).replace(valueStart, english.size(), translated));
-        SetProgramFolder(folder);
+        const quarmel::test::ProgramFolderScope programFolder(folder);
         const std::unique_ptr<QWidget> shown = form.make();
         shown->show();
         QApplication::processEvents();
         EXPECT_EQ(captionOf(*shown, form.component), translated);
         shown->hide();
-        SetProgramFolder(real);
     }
 }

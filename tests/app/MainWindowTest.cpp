@@ -1,16 +1,12 @@
 #include "editor/MainWindow.h"
 
 #include "DialogDriver.h"
-#include "ScriptedPrompter.h"
+#include "EditorFixture.h"
 #include "SmallDisk.h"
-#include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
 #include "editor/EditorPreferences.h"
-#include "editor/PairEditor.h"
-#include "editor/PictureView.h"
 #include "editor/ProjectCommands.h"
 #include "model/ProjectFile.h"
-#include "settings/User.h"
 #include "wizard/PublishWizard.h"
 
 #include <QAction>
@@ -29,22 +25,13 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
+using quarmel::test::drag;
+using quarmel::test::marks;
+using quarmel::test::mouse;
+using quarmel::test::mouseAt;
 using quarmel::test::TPrompterScope;
 
 namespace {
-
-// A mouse event at a point of the view's viewport.
-void mouseAt(TPictureView* view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
-             Qt::KeyboardModifiers modifiers = {}) {
-    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
-                      modifiers);
-    QApplication::sendEvent(view->viewport(), &event);
-}
-
-void mouse(TPictureView* view, QEvent::Type type, QPoint picturePoint, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers modifiers = {}) {
-    mouseAt(view, type, view->viewportTransform().map(QPointF(picturePoint)), buttons, modifiers);
-}
 
 // A left-button drag between two points of the viewport, in steps.
 void dragOnScreen(TPictureView* view, QPoint from, QPoint to) {
@@ -54,31 +41,10 @@ void dragOnScreen(TPictureView* view, QPoint from, QPoint to) {
     mouseAt(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-// A left-button drag between two picture pixels, in steps.
-void drag(TPictureView* view, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
-    mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
-    for (int step = 1; step <= 4; ++step)
-        mouse(view, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton, modifiers);
-    mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
-}
-
-std::vector<Rect> marks(const TPictureView* view) {
-    std::vector<Rect> rects;
-    for (int i = 0; i < view->markCount(); ++i)
-        rects.push_back(view->markRect(i));
-    return rects;
-}
-
 } // namespace
 
-class MainWindow : public quarmel::test::TempFolderTest {
+class MainWindow : public quarmel::test::EditorTest {
 protected:
-    void SetUp() override {
-        UserSettings() = TUser(path("UserConfig"));
-        fWindow.resize(1000, 700);
-        fWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fWindow));
-    }
     // The editor's preferences outlive the window: the next test starts from the defaults.
     void TearDown() override { TEditorPreferences().save(); }
 
@@ -120,11 +86,7 @@ protected:
         EXPECT_EQ(editor().selectedPair()->differences(), expected);
     }
 
-    TPairEditor& editor() { return fWindow.pairEditor(); }
     TProjectCommands& project() { return fWindow.projectCommands(); }
-
-    TPrompterScope fPrompter;
-    TfrmMain fWindow;
 };
 
 TEST_F(MainWindow, StartsWithANewProject) {
@@ -317,15 +279,16 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
         {"actLoadProject", QMessageBox::Yes, false}, // likewise
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << ' ' << c.answer);
         addPair("Pending");
         fPrompter->messages.clear();
         fPrompter->buttons = {c.answer};
         fWindow.action(c.command)->trigger();
-        ASSERT_EQ(fPrompter->asked().size(), 1) << c.command;
-        EXPECT_TRUE(fPrompter->asked().first().contains("New game")) << c.command;
-        EXPECT_EQ(editor().pairList()->count() == 0, c.replaced) << c.command;
+        ASSERT_EQ(fPrompter->asked().size(), 1);
+        EXPECT_TRUE(fPrompter->asked().first().contains("New game"));
+        EXPECT_EQ(editor().pairList()->count() == 0, c.replaced);
         // Changes still in the window are still unsaved.
-        EXPECT_EQ(project().isModified(), !c.replaced) << c.command << c.answer;
+        EXPECT_EQ(project().isModified(), !c.replaced);
         editor().pairList()->clear();
     }
 }

@@ -13,52 +13,51 @@
 
 using namespace quarmel;
 
-namespace {
-
-QString loadError(TPictureView& view, const QString& file) {
-    try {
-        view.loadPicture(file);
-    } catch (const Error& error) {
-        return error.message();
+// A picture view and a temporary folder for the pictures it shows.
+class PictureView : public test::TempFolderTest {
+protected:
+    // A picture of one colour in the folder, of the kind its name ends with.
+    QString picture(const QString& name, QSize size, const QColor& color) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        const QString file = path(name);
+        if (!image.save(file))
+            ADD_FAILURE() << "cannot write " << file.toStdString();
+        return file;
     }
-    return {};
-}
+    QString loadError(const QString& file) {
+        try {
+            fView.loadPicture(file);
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return {};
+    }
 
-} // namespace
+    TPictureView fView;
+};
 
 // The editor reads pictures with the publisher's decoder and its limits: a picture bomb is
 // refused with the reason, and a picture of a kind that would not be published is not shown.
-TEST(PictureView, ShowsOnlyPicturesThePublisherTakes) {
-    const QTemporaryDir folder;
-    const QString good = folder.filePath("good.png");
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(good));
-    ASSERT_TRUE(image.save(folder.filePath("other.bmp"), "BMP"));
-    test::writeFile(folder.filePath("bomb.gif"), test::TinyGifClaimingHugeSize());
-    TPictureView view;
-    EXPECT_EQ(loadError(view, good), QString());
-    EXPECT_EQ(
-        loadError(view, folder.filePath("bomb.gif")),
-        LangText(Text::CannotOpenFile, folder.filePath("bomb.gif"), test::TooSmallForHugePicture));
-    EXPECT_EQ(loadError(view, folder.filePath("other.bmp")),
-              LangText(Text::CannotOpenFile, folder.filePath("other.bmp"),
-                       "it is not a PNG, JPEG or GIF picture"));
-    EXPECT_EQ(view.fileName(), good);
+TEST_F(PictureView, ShowsOnlyPicturesThePublisherTakes) {
+    const QString good = picture("good.png", {30, 20}, Qt::red);
+    picture("other.bmp", {30, 20}, Qt::red);
+    test::writeFile(path("bomb.gif"), test::TinyGifClaimingHugeSize());
+    EXPECT_EQ(loadError(good), QString());
+    EXPECT_EQ(loadError(path("bomb.gif")),
+              LangText(Text::CannotOpenFile, path("bomb.gif"), test::TooSmallForHugePicture));
+    EXPECT_EQ(loadError(path("other.bmp")), LangText(Text::CannotOpenFile, path("other.bmp"),
+                                                     "it is not a PNG, JPEG or GIF picture"));
+    EXPECT_EQ(fView.fileName(), good);
 }
 
 // Ctrl+wheel zooms in steps, keeping the picture pixel under the cursor where it is; the
 // wheel alone scrolls.
-TEST(PictureView, CtrlWheelZoomsAtTheCursor) {
-    const QTemporaryDir folder;
-    const QString file = folder.filePath("big.png");
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    ASSERT_TRUE(image.save(file));
-    TPictureView view;
+TEST_F(PictureView, CtrlWheelZoomsAtTheCursor) {
+    TPictureView& view = fView;
     view.resize(400, 300);
     view.show();
-    view.loadPicture(file);
+    view.loadPicture(picture("big.png", {1600, 1200}, Qt::gray));
     view.setScrollPosition({500, 400});
     const auto wheel = [&view](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(at, view.viewport()->mapToGlobal(QPointF(at)), {}, {0, delta},
@@ -75,10 +74,11 @@ TEST(PictureView, CtrlWheelZoomsAtTheCursor) {
                  {{30, 200}, -120, 1},
                  {{250, 250}, -120, 2.0 / 3}};
     for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.zoom);
         const QPoint pixel = view.picturePixel(turn.at);
         wheel(turn.at, turn.delta, Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(view.zoom(), turn.zoom);
-        EXPECT_LE((view.picturePixel(turn.at) - pixel).manhattanLength(), 2) << turn.zoom;
+        EXPECT_LE((view.picturePixel(turn.at) - pixel).manhattanLength(), 2);
     }
     const QPoint scrolled = view.scrollPosition();
     wheel({100, 100}, -120, {});

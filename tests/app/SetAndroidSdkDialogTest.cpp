@@ -2,6 +2,7 @@
 
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
+#include "TestEnvironment.h"
 #include "dialogs/DialogLook.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -186,10 +187,7 @@ TEST_F(SetAndroidSdkDialog, TakesItsTextsFromItsLanguageFile) {
     file.write("\xFF\xFE");
     file.write(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
     file.close();
-    struct ProgramFolderScope {
-        explicit ProgramFolderScope(const QString& folder) { quarmel::SetProgramFolder(folder); }
-        ~ProgramFolderScope() { quarmel::SetProgramFolder(QUARMEL_TEST_PROGRAM_DIR); }
-    } programFolder(temp_.path() + "/");
+    const quarmel::test::ProgramFolderScope programFolder(temp_.path() + "/");
     UserSettings().androidSdk = "/old/";
 
     TfrmSetAndroidSDK dialog;

@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,11 +35,8 @@ using quarmel::test::TPrompterScope;
 namespace {
 
 QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return process.exitCode() == 0 ? QStringLiteral("ok") : QString::fromUtf8(process.readAll());
+    const test::ProgramRun run = test::RunProgram(program, arguments);
+    return run.exitCode == 0 ? QStringLiteral("ok") : run.output;
 }
 
 template <typename T> T* child(const QWidget& wizard, const char* name) {
@@ -295,10 +292,8 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
                   LangText(Text::PackageBuilt, "New game.aab"));
     }
     EXPECT_EQ(UserSettings().apkPath, path("out/New game.aab"));
-    QProcess jarsigner;
-    jarsigner.start("jarsigner", {"-verify", path("out/New game.aab")});
-    jarsigner.waitForFinished(120000);
-    EXPECT_TRUE(jarsigner.readAll().contains("jar verified."));
+    EXPECT_TRUE(test::RunProgram("jarsigner", {"-verify", path("out/New game.aab")})
+                    .output.contains("jar verified."));
 
     Run again(fPool);
     EXPECT_TRUE(child<QRadioButton>(again.wizard, "rbFormatBundle")->isChecked());
@@ -377,6 +372,7 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
     } restore;
     const QString fakeJava = path("java");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
         quarmel::test::writeFile(fakeJava, QByteArray("#!/bin/sh\necho '") + c.output + "'\n");
         QFile::setPermissions(fakeJava, QFile::ReadOwner | QFile::ExeOwner);
         JavaCommandPrefix() = QuoteArgument(fakeJava) + QStringLiteral(" -jar ");
@@ -388,11 +384,11 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
         edit(run.wizard, "edtNewPassword")->setText("s3cret!");
         edit(run.wizard, "edtNewConfirm")->setText("s3cret!");
         next(run.wizard);
-        EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message) << c.output;
-        EXPECT_EQ(links.opened, c.links) << c.output;
-        EXPECT_EQ(run.wizard.isVisible(), !c.closed) << c.output;
-        EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey) << c.output;
-        EXPECT_TRUE(UserSettings().keyStorePath.isEmpty()) << c.output;
+        EXPECT_EQ(fPrompter->asked().join(u'\n'), c.message);
+        EXPECT_EQ(links.opened, c.links);
+        EXPECT_EQ(run.wizard.isVisible(), !c.closed);
+        EXPECT_EQ(run.wizard.page(), TWizardPage::NewKey);
+        EXPECT_TRUE(UserSettings().keyStorePath.isEmpty());
     }
 }
 
@@ -551,10 +547,11 @@ TEST(WizardRules, InformationLineAndNextFollowThePageRules) {
         {"result page", P::SignResult, [](TWizardFields&) {}, std::nullopt, false},
     };
     for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
         TWizardFields fields = validFields();
         c.change(fields);
-        EXPECT_EQ(WizardInformation(c.page, fields), c.entry) << c.what;
-        EXPECT_EQ(WizardButtons(c.page, fields).next, c.next) << c.what;
+        EXPECT_EQ(WizardInformation(c.page, fields), c.entry);
+        EXPECT_EQ(WizardButtons(c.page, fields).next, c.next);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ProjectCommand.h"
 
 #include "DetectFixtures.h"
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "model/ProjectFile.h"
 #include "publish/PictureCodec.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace quarmel;
 using quarmel::test::BusyScene;
@@ -17,17 +17,8 @@ using quarmel::test::Painted;
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString output;
-};
-
-Outcome runProgram(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ProgramFolder() + "quarmel-project", arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+quarmel::test::ProgramRun runProgram(const QStringList& arguments) {
+    return quarmel::test::RunProgram(ProgramFolder() + "quarmel-project", arguments);
 }
 
 } // namespace
@@ -61,11 +52,11 @@ TEST_F(ProjectCommand, ReadsItsArguments) {
         {{"create", "g.xml", "--pairs", "d", "--bogus"}, 2},
     };
     for (const auto& mistake : mistakes) {
+        SCOPED_TRACE(mistake.arguments.join(' ').toStdString());
         int exitCode = -1;
         EXPECT_FALSE(
-            ParseProjectRequest(QStringList{"quarmel-project"} + mistake.arguments, &exitCode))
-            << mistake.arguments.join(' ').toStdString();
-        EXPECT_EQ(exitCode, mistake.exitCode) << mistake.arguments.join(' ').toStdString();
+            ParseProjectRequest(QStringList{"quarmel-project"} + mistake.arguments, &exitCode));
+        EXPECT_EQ(exitCode, mistake.exitCode);
     }
 
     int exitCode = -1;
@@ -87,7 +78,7 @@ TEST_F(ProjectCommand, CreatesAProjectOfTheFoldersPairsWithTheirDifferences) {
              {{10, 100, 40, 130}, {150, 20, 190, 60}});
     quarmel::test::writeFile(path("pictures/readme.txt"), "not a picture");
 
-    const Outcome made =
+    const quarmel::test::ProgramRun made =
         runProgram({"create", path("game.xml"), "--pairs", path("pictures"), "--detect"});
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     EXPECT_TRUE(made.output.contains("with 2 pairs")) << made.output.toStdString();
@@ -134,9 +125,10 @@ TEST_F(ProjectCommand, StopsWithoutWritingOnBadInput) {
         {path("a.xml"), path("sizes"), true, "Pair \"b\": The two pictures differ in size"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         try {
             RunProjectRequest({c.project, c.folder, c.detect});
-            ADD_FAILURE() << "no error for " << c.says;
+            ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_TRUE(error.message().contains(c.says)) << error.message().toStdString();
         }

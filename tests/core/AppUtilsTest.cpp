@@ -1,5 +1,6 @@
 #include "util/AppUtils.h"
 
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "util/Error.h"
 
@@ -32,8 +33,10 @@ TEST(CommandLine, SplitsByTheUsualRules) {
         {"x\"y z\"w", {"xy zw"}},  {"a\\b \\\\\"c d\"", {"a\\b", "\\c d"}},
         {"a\\\"b", {"a\"b"}},      {"", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitCommandLine(c.line), c.expected) << c.line;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(SplitCommandLine(c.line), c.expected);
+    }
 }
 
 TEST(RunCommand, CapturesOutputWhole) {
@@ -49,8 +52,9 @@ TEST(RunCommand, CapturesOutputWhole) {
         {"echo out; echo err >&2; echo out2", "out\nerr\nout2\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
         const QString line = "sh -c " + QuoteArgument(c.script);
-        EXPECT_EQ(RunCommand(line), c.expected) << c.script;
+        EXPECT_EQ(RunCommand(line), c.expected);
     }
 }
 
@@ -58,10 +62,8 @@ TEST(RunCommand, RunsInTheWorkingFolderAndReportsTheExitCode) {
     int exitCode = -1;
     EXPECT_EQ(RunCommand("sh -c \"pwd; exit 3\"", "/tmp/", &exitCode).trimmed(), "/tmp");
     EXPECT_EQ(exitCode, 3);
-    const QString programFolder = ProgramFolder();
-    SetProgramFolder("/usr/");
+    const quarmel::test::ProgramFolderScope programFolder("/usr/");
     EXPECT_EQ(RunCommand("pwd").trimmed(), "/usr");
-    SetProgramFolder(programFolder);
 }
 
 TEST(RunCommand, StandardInputAndCrashes) {
@@ -86,21 +88,19 @@ TEST(RunCommand, ToolsRunInAUtf8Locale) {
         {nullptr, nullptr, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "no locale");
         QProcessEnvironment system;
         system.insert("PATH", "/usr/bin:/bin");
         if (c.variable)
             system.insert(c.variable, c.value);
         const QProcessEnvironment tools = ToolEnvironment(system);
-        const QString which = c.value ? QString(c.value) : QString("no locale");
         EXPECT_EQ(tools.contains("LC_ALL") && tools.value("LC_ALL") != system.value("LC_ALL"),
-                  c.forced)
-            << which.toStdString();
+                  c.forced);
         if (!c.forced)
-            EXPECT_EQ(tools.toStringList(), system.toStringList()) << which.toStdString();
+            EXPECT_EQ(tools.toStringList(), system.toStringList());
         else
             EXPECT_TRUE(tools.value("LC_ALL").contains("UTF-8") ||
-                        tools.value("LC_ALL").contains("utf8"))
-                << which.toStdString();
+                        tools.value("LC_ALL").contains("utf8"));
     }
 }
 
@@ -212,10 +212,11 @@ TEST(Texts, ParseInt32) {
                  {"2147483648", false, 0},
                  {"1.5", false, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         std::int32_t value = 0;
-        EXPECT_EQ(ParseInt32(c.text, &value), c.ok) << c.text;
+        EXPECT_EQ(ParseInt32(c.text, &value), c.ok);
         if (c.ok) {
-            EXPECT_EQ(value, c.value) << c.text;
+            EXPECT_EQ(value, c.value);
         }
     }
 }

@@ -79,10 +79,11 @@ TEST_F(FolderPairs, TwoPicturesPairByTheRulesOrByWhatTheirNamesShare) {
         {"cat.png", "dog.png", "garden", "cat.png"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         const TDifferenceInfo pair = PairTwoPictures(path(QString("garden/") + c.first),
                                                      path(QString("garden/") + c.second));
-        EXPECT_EQ(pair.caption, c.name) << c.first;
-        EXPECT_EQ(pair.image1, path(QString("garden/") + c.left)) << c.first;
+        EXPECT_EQ(pair.caption, c.name);
+        EXPECT_EQ(pair.image1, path(QString("garden/") + c.left));
         EXPECT_NE(pair.image1, pair.image2);
     }
     EXPECT_TRUE(IsPictureFileName("a/b.JPEG"));

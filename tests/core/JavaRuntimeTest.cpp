@@ -1,5 +1,6 @@
 #include "tools/JavaRuntime.h"
 
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "util/AppUtils.h"
 
@@ -9,12 +10,7 @@ using namespace quarmel;
 
 class JavaRuntime : public quarmel::test::TempFolderTest {
 protected:
-    void SetUp() override { fProgramFolder = ProgramFolder(); }
-    void TearDown() override {
-        SetProgramFolder(fProgramFolder);
-        JavaCommandPrefix() = "java -jar ";
-    }
-    QString fProgramFolder;
+    void TearDown() override { JavaCommandPrefix() = "java -jar "; }
 };
 
 TEST_F(JavaRuntime, TheBundledRuntimeInAFolderWithBlanksRunsTools) {
@@ -24,7 +20,7 @@ TEST_F(JavaRuntime, TheBundledRuntimeInAFolderWithBlanksRunsTools) {
     QDir().mkpath(program + "Tools");
     quarmel::test::writeFile(program + "jre/bin/java", "#!/bin/sh\necho \"$@\"; pwd\n");
     QFile::setPermissions(program + "jre/bin/java", QFile::ReadOwner | QFile::ExeOwner);
-    SetProgramFolder(program);
+    const quarmel::test::ProgramFolderScope programFolder(program);
 
     EXPECT_EQ(FindJre(), program + "jre/bin/java");
     EXPECT_EQ(JavaCommandPrefix(), '"' + program + "jre/bin/java\" -XX:TieredStopAtLevel=1 -jar ");
@@ -34,7 +30,7 @@ TEST_F(JavaRuntime, TheBundledRuntimeInAFolderWithBlanksRunsTools) {
 }
 
 TEST_F(JavaRuntime, WithoutABundledRuntimeTheSystemsJavaServes) {
-    SetProgramFolder(folder());
+    const quarmel::test::ProgramFolderScope programFolder(folder());
     const QString java = FindJre();
     EXPECT_TRUE(java == "java" || java.endsWith("/bin/java")) << java.toStdString();
     // The runtime starts and complains about the archive it cannot find.

@@ -1,3 +1,4 @@
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
@@ -50,9 +51,10 @@ TEST(SplitEscaped, Tokens) {
         {"end\\", "=", "", {"end"}},
         {"a\\\\b", "=", "", {"a\\b"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitEscaped(c.text, c.delimiter, u'\\', c.quotes), c.expected)
-            << c.text.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SplitEscaped(c.text, c.delimiter, u'\\', c.quotes), c.expected);
+    }
 }
 
 class LanguageFile : public quarmel::test::TempFolderTest {};
@@ -103,28 +105,26 @@ TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
         {110, "%s"},    {310, "%d"},       {311, "%d"},   {312, "%d"},   {313, ""},
         {314, ""},      {315, "%s%s%d%d"}, {316, ""},     {317, "%d%d"}, {318, ""}};
     for (const auto& [entry, placeholders] : patterns) {
+        SCOPED_TRACE(entry);
         QString found;
         for (qsizetype i = table[entry].indexOf('%'); i >= 0; i = table[entry].indexOf('%', i + 1))
             found += table[entry].mid(i, 2);
-        EXPECT_EQ(found, placeholders) << entry;
+        EXPECT_EQ(found, placeholders);
     }
 }
 
 class FormTranslation : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
-        fProgramFolder = ProgramFolder();
-        SetProgramFolder(folder());
         QDir().mkpath(path("Language"));
         fForm.setObjectName("frmMain");
     }
-    void TearDown() override { SetProgramFolder(fProgramFolder); }
     void translate(const QString& lines) {
         writeFile(path("Language/uTest.lng"), utf16(lines));
         TranslateForm(fForm, "uTest");
     }
 
-    QString fProgramFolder;
+    const quarmel::test::ProgramFolderScope fProgramFolder{folder()};
     Component fForm{"frmMain", nullptr};
     Component* fButton = new Component("btnNext", &fForm);
     Component* fDotted = new Component("my.list", &fForm);

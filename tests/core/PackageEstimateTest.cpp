@@ -65,12 +65,13 @@ TEST(PackageSizeWarning, NamesTheLimitPassedAndTheCompactSetting) {
         {501 * MB, true, "already compact"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
         const QStringList warnings = PackageSizeWarnings(c.bytes, c.compact);
         if (!c.says) {
-            EXPECT_TRUE(warnings.isEmpty()) << c.bytes;
+            EXPECT_TRUE(warnings.isEmpty());
             continue;
         }
-        ASSERT_EQ(warnings.size(), 1) << c.bytes;
+        ASSERT_EQ(warnings.size(), 1);
         EXPECT_TRUE(warnings.first().contains(c.says)) << warnings.first().toStdString();
     }
 }

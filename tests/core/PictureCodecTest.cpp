@@ -263,6 +263,7 @@ TEST_F(PictureCodec, PngKeepsTranslucencyAndLeavesAlphaOutWhenOpaque) {
         char colourType; // byte 25 of the file, in the header chunk
     } cases[] = {{false, 2}, {true, 6}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.translucent ? "translucent" : "opaque");
         const Picture picture = PictureFromImage(scene(50, 40, c.translucent));
         EncodePicture(picture, path("out.png"));
         EXPECT_EQ(readFile(path("out.png")).at(25), c.colourType);

@@ -122,13 +122,13 @@ TEST_F(ProjectFile, BadFilesRaiseAClearError) {
          "width"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         writeFile(path("bad.xml"), c.content);
         try {
             ReadProjectFile(path("bad.xml"));
-            ADD_FAILURE() << c.name;
+            ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_TRUE(error.message().contains(c.mentions))
-                << c.name << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.mentions)) << error.message().toStdString();
         }
     }
     EXPECT_THROW(ReadProjectFile(path("missing.xml")), Error);

@@ -62,8 +62,10 @@ TEST(NumberTexts, FloatToText) {
     } cases[] = {{1.5, 3, 2, "1.50"},       {2, 3, 2, "2.00"},  {1.239, 3, 2, "1.23"},
                  {0.0000001, 3, 2, "0.00"}, {5, 3, 0, "005"},   {-2.5, 3, 1, "-2.5"},
                  {1e20, 3, 2, "0.00"},      {12.75, 0, 0, "12"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FloatToText(c.value, c.minLength, c.decimals), c.text) << c.value;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FloatToText(c.value, c.minLength, c.decimals), c.text);
+    }
 }
 
 class SettingsFile : public quarmel::test::TempFolderTest {};
@@ -110,13 +112,14 @@ TEST_F(SettingsFile, UnreadableValuesKeepTheirValueButTextTakesWhatIsThere) {
         {"<flag>False</flag><text>first</text><text>second</text>", 7, false, "first"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.children.data());
         writeFile(path("cfg.xml"), configFile(c.children));
         AllKinds settings(path("cfg"));
         settings.flag = true;
         settings.LoadConfigs();
-        EXPECT_EQ(settings.number, c.number) << c.children.data();
-        EXPECT_EQ(settings.flag, c.flag) << c.children.data();
-        EXPECT_EQ(settings.text, c.text) << c.children.data();
+        EXPECT_EQ(settings.number, c.number);
+        EXPECT_EQ(settings.flag, c.flag);
+        EXPECT_EQ(settings.text, c.text);
     }
 }
 

@@ -23,6 +23,22 @@ private:
     QTemporaryDir fHome;
 };
 
+// Points the program at another program folder while it lives; the one before comes back at its
+// end, however the test leaves.
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const QString& folder)
+        : fBefore(ProgramFolder()) {
+        SetProgramFolder(folder);
+    }
+    ~ProgramFolderScope() { SetProgramFolder(fBefore); }
+    ProgramFolderScope(const ProgramFolderScope&) = delete;
+    ProgramFolderScope& operator=(const ProgramFolderScope&) = delete;
+
+private:
+    QString fBefore;
+};
+
 // The build's program folder, with its language file loaded as the program loads it.
 inline void UseBuildProgramFolder() {
     SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));

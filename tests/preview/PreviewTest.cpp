@@ -1,13 +1,8 @@
-#include "ScriptedPrompter.h"
-#include "TestSupport.h"
-#include "editor/MainWindow.h"
-#include "editor/PairEditor.h"
-#include "editor/PictureView.h"
+#include "EditorFixture.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
 #include "preview/PreviewWindow.h"
 #include "publish/GameAssets.h"
-#include "settings/User.h"
 #include "util/AppUtils.h"
 
 #include <QAction>
@@ -28,7 +23,6 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
-using quarmel::test::TPrompterScope;
 
 namespace {
 
@@ -93,18 +87,13 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
 QT_END_NAMESPACE
 
 // The editor with the demo project open, as a user plays it from there.
-class Preview : public quarmel::test::TempFolderTest {
+class Preview : public quarmel::test::EditorTest {
 protected:
     void SetUp() override {
-        UserSettings() = TUser(path("UserConfig"));
-        fWindow.resize(1000, 700);
-        fWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fWindow));
+        ASSERT_NO_FATAL_FAILURE(EditorTest::SetUp());
         emit fWindow.findChild<QLabel*>("lnkOpenDemo")->linkActivated("#");
         ASSERT_EQ(editor().pairCount(), 3);
     }
-
-    TPairEditor& editor() { return fWindow.pairEditor(); }
 
     // Plays from a pair as the user does, from the pair list's menu, and waits until the game
     // shows it; gives the differences the game reported.
@@ -130,9 +119,6 @@ protected:
             Patience);
         return shownInTime ? differences : QList<QRect>();
     }
-
-    TPrompterScope fPrompter;
-    TfrmMain fWindow;
 };
 
 TEST_F(Preview, PlaysFromTheChosenPairWithItsDifferences) {

@@ -1,10 +1,10 @@
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
 #include "util/AppUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,23 +13,21 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString output;
-};
+using Outcome = quarmel::test::ProgramRun;
+
+// The program's home is the given folder; its work folders go to its "tmp", which shows what is
+// left behind.
+quarmel::test::ProgramSetup atHome(const QString& home) {
+    quarmel::test::ProgramSetup setup;
+    setup.environment.insert("HOME", home);
+    QDir().mkpath(home + "tmp");
+    setup.environment.insert("TMPDIR", home + "tmp");
+    return setup;
+}
 
 Outcome publish(const QStringList& arguments, const QString& home) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    // Work folders go to a folder of the test's own, which shows what is left behind.
-    QDir().mkpath(home + "tmp");
-    environment.insert("TMPDIR", home + "tmp");
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(quarmel::ProgramFolder() + "quarmel-publish", arguments);
-    process.waitForFinished(300000);
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+    return quarmel::test::RunProgram(quarmel::ProgramFolder() + "quarmel-publish", arguments,
+                                     atHome(home));
 }
 
 bool hasEntry(const QString& archivePath, const char* name) {
@@ -84,11 +82,10 @@ TEST_F(CommandLine, PublishesAnAppBundle) {
     const QString bundle = path("out/Demo game.aab");
     const Outcome made = publish(QStringList{demo, "--out", bundle} + key, folder());
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
-    QProcess jarsigner;
-    jarsigner.start("jarsigner", {"-verify", bundle});
-    jarsigner.waitForFinished(120000);
-    EXPECT_EQ(jarsigner.exitCode(), 0);
-    EXPECT_TRUE(jarsigner.readAll().contains("jar verified."));
+    const quarmel::test::ProgramRun jarsigner =
+        quarmel::test::RunProgram("jarsigner", {"-verify", bundle});
+    EXPECT_EQ(jarsigner.exitCode, 0);
+    EXPECT_TRUE(jarsigner.output.contains("jar verified."));
 
     const Outcome mismatch =
         publish(QStringList{demo, "--format", "aab", "--out", path("out/x.apk")} + key, folder());
@@ -97,24 +94,22 @@ TEST_F(CommandLine, PublishesAnAppBundle) {
     EXPECT_FALSE(QFileInfo::exists(path("out/x.apk")));
 }
 
-TEST_F(CommandLine, UsageMistakesAndHelp) {
+// The program's exit codes: 0 after the version, 2 for a command line it cannot use, 1 when the
+// publish fails. The command line itself is read in-process by the cli tests.
+TEST_F(CommandLine, ExitCodes) {
     const struct {
         QStringList arguments;
         int exitCode;
         const char* says;
     } cases[] = {
-        {{"--help"}, 0, "--storepass"},
-        {{}, 2, "one project file"},
-        {{"p.xml"}, 2, "password"},
-        {{"p.xml", "--storepass", "x", "--validity", "10"}, 2, "25 or more"},
+        {{"--version"}, 0, "quarmel-publish"},
         {{"p.xml", "--storepass", "x", "--bogus"}, 2, "bogus"},
-        {{"p.xml", "--storepass", "x", "--pictures", "jpeg"}, 2, "png or compact"},
-        {{"p.xml", "--storepass", "x", "--format", "zip"}, 2, "aab or apk"},
         {{path("missing.xml"), "--storepass", "secret"}, 1, "missing.xml"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Outcome outcome = publish(c.arguments, folder());
-        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
     }
 }
@@ -148,12 +143,13 @@ TEST_F(CommandLine, RefusalsComeFirstAndLeaveNothing) {
          "may only hold the letters A to Z"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
         const Outcome outcome = publish(c.arguments, folder());
-        EXPECT_EQ(outcome.exitCode, 1) << c.says;
+        EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("out/a.apk")));
-        EXPECT_FALSE(QFileInfo::exists(path("keys/k.jks"))) << c.says;
-        EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << c.says;
+        EXPECT_FALSE(QFileInfo::exists(path("keys/k.jks")));
+        EXPECT_TRUE(QDir(path("tmp")).isEmpty());
     }
 }
 
@@ -175,21 +171,17 @@ TEST_F(CommandLine, FolderNamesAreTheSystemsBytes) {
         ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
         file.write(project.toUtf8());
     }
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", folder());
-    environment.insert("TMPDIR", folder());
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    // The arguments go as bytes, through a shell: QProcess would take them as text.
-    process.start("sh", {"-c",
-                         "d=\"$1caf$(printf '\\351')/\"; exec \"$0\" \"${d}game.xml\" --out "
-                         "\"${d}game.apk\" --keystore \"${d}k.jks\" --storepass 'secret pass' "
-                         "--create-keystore --owner Maker --keep-work",
-                         quarmel::ProgramFolder() + "quarmel-publish", folder()});
-    process.waitForFinished(300000);
-    const QString output = QString::fromUtf8(process.readAll());
-    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    // The arguments go as bytes, through a shell: a process started from Qt takes them as text.
+    const Outcome run = quarmel::test::RunProgram(
+        "sh",
+        {"-c",
+         "d=\"$1caf$(printf '\\351')/\"; exec \"$0\" \"${d}game.xml\" --out "
+         "\"${d}game.apk\" --keystore \"${d}k.jks\" --storepass 'secret pass' "
+         "--create-keystore --owner Maker --keep-work",
+         quarmel::ProgramFolder() + "quarmel-publish", folder()},
+        atHome(folder()));
+    const QString& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(quarmel::LangText(quarmel::Text::NoDifferences, 3, "Street")))
         << output.toStdString();
     struct stat written {};
@@ -198,5 +190,5 @@ TEST_F(CommandLine, FolderNamesAreTheSystemsBytes) {
     EXPECT_TRUE(output.contains(QRegularExpression("kept for inspection: .*quarmel-publish-")))
         << output.toStdString();
     // Qt cannot name the folder to remove it.
-    QProcess::execute("sh", {"-c", "rm -r \"$0caf$(printf '\\351')\"", folder()});
+    quarmel::test::RunProgram("sh", {"-c", "rm -r \"$0caf$(printf '\\351')\"", folder()});
 }

@@ -1,3 +1,5 @@
+#include "ProgramRun.h"
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
 #include "model/XmlHelper.h"
@@ -18,22 +20,11 @@
 #include <zip.h>
 
 using namespace quarmel;
+using quarmel::test::ProgramRun;
 using quarmel::test::readFile;
+using quarmel::test::RunProgram;
 
 namespace {
-
-struct ProgramRun {
-    QString output;
-    int exitCode;
-};
-
-ProgramRun run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return {QString::fromUtf8(process.readAll()), process.exitCode()};
-}
 
 struct Entry {
     QByteArray data;
@@ -63,21 +54,21 @@ std::map<QString, Entry> readArchive(const QString& path) {
 // What Android's own tools check of every package: signature, alignment, manifest.
 void expectAndroidAccepts(const QString& dest) {
     const ProgramRun verify =
-        run("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
+        RunProgram("apksigner", {"verify", "--verbose", "--min-sdk-version", "21", dest});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
     for (const char* scheme :
          {"v1 scheme (JAR signing): true", "v2 scheme (APK Signature Scheme v2): true",
           "v3 scheme (APK Signature Scheme v3): true"})
         EXPECT_TRUE(verify.output.contains(scheme)) << scheme;
-    const ProgramRun aligned = run("zipalign", {"-c", "-v", "-p", "4", dest});
+    const ProgramRun aligned = RunProgram("zipalign", {"-c", "-v", "-p", "4", dest});
     EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
     EXPECT_TRUE(aligned.output.contains("resources.arsc (OK)")) << aligned.output.toStdString();
-    const ProgramRun badging = run("aapt", {"dump", "badging", dest});
+    const ProgramRun badging = RunProgram("aapt", {"dump", "badging", dest});
     EXPECT_TRUE(badging.output.contains("package: name='com.mycompany.spotit' versionCode='258' "
                                         "versionName='2.5'"))
         << badging.output.toStdString();
     EXPECT_TRUE(badging.output.contains("targetSdkVersion:'36'")) << badging.output.toStdString();
-    const ProgramRun tree = run("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
+    const ProgramRun tree = RunProgram("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
     EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
         << tree.output.toStdString();
     // aapt shows quotation marks with a backslash before them.
@@ -276,7 +267,7 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     ASSERT_EQ(publisher.PublishApplication(0, QString()), dest);
     EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
 
-    const ProgramRun jar = run("jarsigner", {"-verify", "-verbose", dest});
+    const ProgramRun jar = RunProgram("jarsigner", {"-verify", "-verbose", dest});
     EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
     EXPECT_TRUE(jar.output.contains("jar verified.")) << jar.output.toStdString();
 
@@ -302,20 +293,20 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     const QString proto = path("proto.apk");
     ASSERT_TRUE(PackFolder(universal, proto));
     const QString aapt2 = publisher.publishInfo().aapt2;
-    const ProgramRun binary =
-        run(aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
+    const ProgramRun binary = RunProgram(
+        aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
     ASSERT_EQ(binary.exitCode, 0) << binary.output.toStdString();
     const ProgramRun aligned =
-        run("zipalign", {"-f", "-p", "4", path("binary.apk"), path("universal.apk")});
+        RunProgram("zipalign", {"-f", "-p", "4", path("binary.apk"), path("universal.apk")});
     ASSERT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
-    const ProgramRun sign =
-        run("apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"), "--ks-pass",
-                          "pass:s3cret pass", "--ks-key-alias", "my key", path("universal.apk")});
+    const ProgramRun sign = RunProgram(
+        "apksigner", {"sign", "--ks", fKeys->filePath("My Key.jks"), "--ks-pass",
+                      "pass:s3cret pass", "--ks-key-alias", "my key", path("universal.apk")});
     ASSERT_EQ(sign.exitCode, 0) << sign.output.toStdString();
     const ProgramRun verify =
-        run("apksigner", {"verify", "-v", "--min-sdk-version", "21", path("universal.apk")});
+        RunProgram("apksigner", {"verify", "-v", "--min-sdk-version", "21", path("universal.apk")});
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
-    const ProgramRun badging = run("aapt", {"dump", "badging", path("universal.apk")});
+    const ProgramRun badging = RunProgram("aapt", {"dump", "badging", path("universal.apk")});
     for (const char* line : {"package: name='com.mycompany.spotit' versionCode='258' "
                              "versionName='2.5'",
                              "targetSdkVersion:'36'", "application-label:'Spot \\\"it\\\" & more'"})
@@ -405,6 +396,7 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
                   LangText(Text::NameNotSystemText))},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
         TDifferenceInfoPool pool;
         for (const TDifferenceInfo& p : c.pairs)
             pool.put(&p);
@@ -412,11 +404,11 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
         fill(publisher, c.dest);
         try {
             publisher.PublishApplication(0, QString());
-            ADD_FAILURE() << "published " << c.message.toStdString();
+            ADD_FAILURE() << "published";
         } catch (const Error& error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_TRUE(publisher.workFolder().isEmpty()) << c.message.toStdString();
+        EXPECT_TRUE(publisher.workFolder().isEmpty());
     }
     // A pair without differences is published, and warned about.
     TDifferenceInfoPool pool;
@@ -440,7 +432,7 @@ TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
         const auto entries = readArchive(dest);
         for (const char* entry : {"classes.dex", "AndroidManifest.xml", "resources.arsc"})
             EXPECT_EQ(entries.count(entry), 1u) << name << " lacks " << entry;
-        const ProgramRun verify = run("apksigner", {"verify", dest});
+        const ProgramRun verify = RunProgram("apksigner", {"verify", dest});
         EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString();
     }
 }
@@ -489,8 +481,7 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
     QByteArray bytes = readFile(code);
     bytes[100] = static_cast<char>(bytes[100] ^ 1);
     quarmel::test::writeFile(code, bytes);
-    const QString real = ProgramFolder();
-    SetProgramFolder(program);
+    const quarmel::test::ProgramFolderScope programFolder(program);
     TDifferenceInfo only =
         pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
@@ -503,6 +494,5 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), LangText(Text::TemplateDamaged));
     }
-    SetProgramFolder(real);
     EXPECT_FALSE(QFileInfo::exists(privateFolderOf(publisher)));
 }

@@ -24,7 +24,8 @@ TEST(Rc4Test, KnownAnswers) {
          "b2396305f03dc027ccc3524a0a1118a8"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rc4(c.key).apply(c.plain).toHex(), c.cipherHex) << c.key.toStdString();
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(Rc4(c.key).apply(c.plain).toHex(), c.cipherHex);
         EXPECT_EQ(Rc4(c.key).apply(QByteArray::fromHex(c.cipherHex)), c.plain);
     }
 }

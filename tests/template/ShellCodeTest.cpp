@@ -215,9 +215,11 @@ QStringList DisassembledShell() {
     if (!WriteFile(dex, DecipheredClasses()))
         return {};
     const QString out = dir.filePath("smali/");
-    const RunResult run = RunTool(
-        QUARMEL_BAKSMALI, {"disassemble", "--bootclasspath", "", "--register-info", "ALLPRE",
-                           "--parameter-registers", "false", "--output", out, dex});
+    const ProgramRun run =
+        RunProgram(QUARMEL_BAKSMALI,
+                   {"disassemble", "--bootclasspath", "", "--register-info", "ALLPRE",
+                    "--parameter-registers", "false", "--output", out, dex},
+                   OutputApart);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
     QStringList texts;
     for (const QString& file : FilesBelow(out))

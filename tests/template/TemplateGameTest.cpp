@@ -252,8 +252,8 @@ QByteArray FramePage(const Screen& screen) {
         .toUtf8();
 }
 
-RunResult RunChromium(const QString& root, const Screen& screen, const QString& hash,
-                      const QString& screenshot) {
+ProgramRun RunChromium(const QString& root, const Screen& screen, const QString& hash,
+                       const QString& screenshot) {
     if (!WriteFile(root + "/assets/test.html", FramePage(screen)))
         return {};
     QStringList arguments = {
@@ -270,7 +270,7 @@ RunResult RunChromium(const QString& root, const Screen& screen, const QString& 
                                        : "--screenshot=" + screenshot);
     QUrl page = QUrl::fromLocalFile(root + "/assets/test.html");
     page.setFragment(hash);
-    return RunTool(QUARMEL_CHROMIUM, arguments << page.toString(), 600);
+    return RunProgram(QUARMEL_CHROMIUM, arguments << page.toString(), OutputApart);
 }
 
 // The key screens of a run, for a person to look at.
@@ -297,9 +297,9 @@ TEST_P(TemplateGameTest, PlaysThroughInTheBrowser) {
     WriteGame(dir.path(), run.project(), run.scenario);
     if (HasFatalFailure())
         return;
-    const RunResult browser = RunChromium(dir.path(), run.screen, {}, {});
+    const ProgramRun browser = RunChromium(dir.path(), run.screen, {}, {});
     ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
-    const QByteArray dom = browser.output;
+    const QByteArray dom = browser.output.toUtf8();
     const qsizetype start = dom.indexOf("<pre id=\"test-log\">");
     ASSERT_GE(start, 0) << dom.right(3000).toStdString();
     const QByteArray log = dom.mid(start, dom.indexOf("</pre>", start) - start);

@@ -64,8 +64,8 @@ QString MakeWorkFolder(const QTemporaryDir& dir, const QByteArray& manifest) {
 }
 
 QByteArray Badging(const QString& apk) {
-    const RunResult dump = RunTool(QUARMEL_AAPT, {"dump", "badging", apk});
-    return dump.exitCode == 0 ? dump.output : "aapt failed: " + dump.errors;
+    const ProgramRun dump = RunProgram(QUARMEL_AAPT, {"dump", "badging", apk}, OutputApart);
+    return (dump.exitCode == 0 ? dump.output : "aapt failed: " + dump.errors).toUtf8();
 }
 
 // One package made by hand from the template: packed, aligned and signed with a new key.
@@ -78,18 +78,22 @@ protected:
         ASSERT_FALSE(work.isEmpty());
         ASSERT_TRUE(ZipFolder(work, fDir->filePath("unsigned.apk")));
         const QString store = fDir->filePath("test.jks");
-        RunResult step =
-            RunTool(QUARMEL_KEYTOOL,
-                    {"-genkeypair", "-keystore", store, "-storepass", "secret12", "-keypass",
-                     "secret12", "-alias", "test", "-keyalg", "RSA", "-keysize", "2048",
-                     "-validity", "1000", "-dname", "CN=Quarmel Test", "-noprompt"});
+        ProgramRun step =
+            RunProgram(QUARMEL_KEYTOOL,
+                       {"-genkeypair", "-keystore", store, "-storepass", "secret12", "-keypass",
+                        "secret12", "-alias", "test", "-keyalg", "RSA", "-keysize", "2048",
+                        "-validity", "1000", "-dname", "CN=Quarmel Test", "-noprompt"},
+                       OutputApart);
         ASSERT_EQ(step.exitCode, 0) << step.output.toStdString() << step.errors.toStdString();
-        step = RunTool(QUARMEL_ZIPALIGN,
-                       {"-f", "4", fDir->filePath("unsigned.apk"), fDir->filePath("aligned.apk")});
+        step =
+            RunProgram(QUARMEL_ZIPALIGN,
+                       {"-f", "4", fDir->filePath("unsigned.apk"), fDir->filePath("aligned.apk")},
+                       OutputApart);
         ASSERT_EQ(step.exitCode, 0) << step.errors.toStdString();
-        step = RunTool(QUARMEL_APKSIGNER,
-                       {"sign", "--ks", store, "--ks-pass", "pass:secret12", "--key-pass",
-                        "pass:secret12", "--out", apk(), fDir->filePath("aligned.apk")});
+        step = RunProgram(QUARMEL_APKSIGNER,
+                          {"sign", "--ks", store, "--ks-pass", "pass:secret12", "--key-pass",
+                           "pass:secret12", "--out", apk(), fDir->filePath("aligned.apk")},
+                          OutputApart);
         ASSERT_EQ(step.exitCode, 0) << step.output.toStdString() << step.errors.toStdString();
     }
     static void TearDownTestSuite() { fDir.reset(); }
@@ -100,9 +104,9 @@ protected:
 std::unique_ptr<QTemporaryDir> TemplatePackageTest::fDir;
 
 TEST_F(TemplatePackageTest, IsSignedAndAligned) {
-    const RunResult verify = RunTool(QUARMEL_APKSIGNER, {"verify", apk()});
+    const ProgramRun verify = RunProgram(QUARMEL_APKSIGNER, {"verify", apk()}, OutputApart);
     EXPECT_EQ(verify.exitCode, 0) << verify.output.toStdString() << verify.errors.toStdString();
-    const RunResult aligned = RunTool(QUARMEL_ZIPALIGN, {"-c", "4", apk()});
+    const ProgramRun aligned = RunProgram(QUARMEL_ZIPALIGN, {"-c", "4", apk()}, OutputApart);
     EXPECT_EQ(aligned.exitCode, 0) << aligned.output.toStdString();
 }
 
@@ -118,7 +122,8 @@ TEST_F(TemplatePackageTest, PhoneSeesNameVersionLabelAndActivity) {
 }
 
 TEST_F(TemplatePackageTest, ResourceTableNamesOnlyTheIcon) {
-    const RunResult dump = RunTool(QUARMEL_AAPT, {"dump", "--values", "resources", apk()});
+    const ProgramRun dump =
+        RunProgram(QUARMEL_AAPT, {"dump", "--values", "resources", apk()}, OutputApart);
     ASSERT_EQ(dump.exitCode, 0) << dump.errors.toStdString();
     EXPECT_TRUE(dump.output.contains("res/drawable/icon.png")) << dump.output.toStdString();
     EXPECT_FALSE(dump.output.contains("drawable-mdpi")) << dump.output.toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramRun.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,14 +15,12 @@ QString TemplateFolder();
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
 
-struct RunResult {
-    int exitCode = -1;
-    QByteArray output; // standard output
-    QByteArray errors; // standard error
-};
-
-// Runs a program and waits for it (at most timeoutSeconds).
-RunResult RunTool(const QString& program, const QStringList& arguments, int timeoutSeconds = 120);
+// The tools' standard output is read alone, whatever they say on standard error.
+inline const ProgramSetup OutputApart = [] {
+    ProgramSetup setup;
+    setup.separateErrors = true;
+    return setup;
+}();
 
 // The template's code, deciphered.
 QByteArray DecipheredClasses();

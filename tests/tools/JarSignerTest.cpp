@@ -1,5 +1,6 @@
 #include "tools/JarSigner.h"
 
+#include "TestEnvironment.h"
 #include "ToolTestSupport.h"
 #include "lang/LangStrings.h"
 #include "tools/JavaRuntime.h"
@@ -181,18 +182,13 @@ class OutputMarkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedPrefix = JavaCommandPrefix();
-        programFolder = NewTestFolder(QStringLiteral("stand-in"));
         QDir().mkpath(programFolder + QStringLiteral("Tools"));
-        SetProgramFolder(programFolder);
         JavaCommandPrefix() = QStringLiteral("sh ");
         apk = programFolder + QStringLiteral("in.apk");
         dest = programFolder + QStringLiteral("out.apk");
         test::WriteBytes(apk, "package");
     }
-    void TearDown() override {
-        JavaCommandPrefix() = savedPrefix;
-        SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
-    }
+    void TearDown() override { JavaCommandPrefix() = savedPrefix; }
 
     void StandIns(const QString& signerOutput, int signerExit, const QString& alignerOutput) {
         const QString tools = programFolder + QStringLiteral("Tools/");
@@ -207,7 +203,8 @@ protected:
     }
 
     QString savedPrefix;
-    QString programFolder;
+    const QString programFolder = NewTestFolder(QStringLiteral("stand-in"));
+    const test::ProgramFolderScope programFolderScope{programFolder};
     QString apk;
     QString dest;
 };

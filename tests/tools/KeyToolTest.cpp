@@ -40,11 +40,11 @@ TEST(KeyToolCommandLine, ValidityIsGivenInDays) {
         const char* days;
     } cases[] = {{25, "9125"}, {30, "10950"}, {1, "365"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.years);
         TKeyTool tool;
         tool.SetValidity(c.years);
         EXPECT_TRUE(tool.CreateKeyArguments().contains(
-            QStringLiteral(" -validity %1 ").arg(QLatin1String(c.days))))
-            << c.years;
+            QStringLiteral(" -validity %1 ").arg(QLatin1String(c.days))));
     }
 }
 
@@ -193,11 +193,12 @@ TEST_F(KeyStoreTest, FailuresEndWithAStatusOtherThanZero) {
         {QStringLiteral(" -bogus"), kAwkwardPassword, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.toStdString());
         int exitCode = -1;
         const QString output =
             RunCommand(JavaToolCommand(QStringLiteral("KeyTool.jar"), c.arguments), ToolFolder(),
                        &exitCode, ToolSecretInput({{QStringLiteral("-storepass"), c.password}}));
-        EXPECT_EQ(exitCode, c.exitCode) << c.arguments.toStdString() << output.toStdString();
+        EXPECT_EQ(exitCode, c.exitCode) << output.toStdString();
     }
 }
 
@@ -223,9 +224,9 @@ TEST_F(KeyStoreTest, KeyPasswordIsJudgedAndStaysAsItWas) {
          false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias.toStdString() + " / " + c.keyPassword.toStdString());
         EXPECT_EQ(tool.ValidateKeyPassword(Store(), c.storePassword, c.alias, c.keyPassword),
-                  c.valid)
-            << c.alias.toStdString() << " / " << c.keyPassword.toStdString();
+                  c.valid);
     }
     EXPECT_EQ(ReadBytes(Store()), before);
 }
@@ -257,12 +258,13 @@ TEST(KeyToolCreation, RefusedKeysLeaveNoFile) {
         {"empty name", QStringLiteral("123456"), QString()},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TKeyTool tool;
         tool.SetKeyPath(folder + QStringLiteral("refused.key"));
         tool.SetKeyPassword(c.password);
         tool.SetCreatorName(c.name);
-        EXPECT_THROW(tool.CreateKey(), Error) << c.what;
-        EXPECT_FALSE(QFile::exists(tool.KeyPath())) << c.what;
+        EXPECT_THROW(tool.CreateKey(), Error);
+        EXPECT_FALSE(QFile::exists(tool.KeyPath()));
     }
 }
 

@@ -37,8 +37,8 @@ QString Repack(const QString& apk, const QString& folder) {
     const QString copy = folder + QStringLiteral("repacked.apk");
     QFile::remove(copy);
     QFile::copy(apk, copy);
-    const test::ProgramRun jar =
-        RunProgram(QStringLiteral("jar"), {QStringLiteral("ufM"), copy, kManifest}, folder);
+    const test::ProgramRun jar = RunProgram(
+        QStringLiteral("jar"), {QStringLiteral("ufM"), copy, kManifest}, {.workingFolder = folder});
     EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
     return copy;
 }

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace quarmel::test {
@@ -25,25 +24,6 @@ const char* const kTestManifest = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 } // namespace
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      const QString& workingFolder) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!workingFolder.isEmpty()) {
-        process.setWorkingDirectory(workingFolder);
-    }
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    ProgramRun run;
-    run.output = QString::fromUtf8(process.readAll());
-    run.exitCode =
-        process.exitStatus() == QProcess::NormalExit && process.error() != QProcess::FailedToStart
-            ? process.exitCode()
-            : -1;
-    return run;
-}
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -77,7 +57,7 @@ TestPackage MakeTestPackage(const QString& folder) {
     const ProgramRun jar =
         RunProgram(QStringLiteral("jar"),
                    {QStringLiteral("xf"), package.apk, QStringLiteral("AndroidManifest.xml")},
-                   package.manifest);
+                   {.workingFolder = package.manifest});
     EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
     return package;
 }
@@ -87,7 +67,7 @@ void MakeArchive(const QString& archive, const QString& folder, const QStringLis
     const ProgramRun jar = RunProgram(
         QStringLiteral("jar"),
         QStringList{stored ? QStringLiteral("cfM0") : QStringLiteral("cfM"), archive} + files,
-        folder);
+        {.workingFolder = folder});
     EXPECT_EQ(jar.exitCode, 0) << jar.output.toStdString();
 }
 

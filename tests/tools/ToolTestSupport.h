@@ -1,21 +1,13 @@
 #pragma once
 
+#include "ProgramRun.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace quarmel::test {
-
-// What a program printed (standard output and error merged) and how it ended.
-struct ProgramRun {
-    QString output;
-    int exitCode = -1;
-};
-
-// Runs a program of the system (aapt, zipalign, jarsigner...) directly, without a shell.
-ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      const QString& workingFolder = {});
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -1,7 +1,6 @@
+#include "TestEnvironment.h"
 #include "ToolTestSupport.h"
-#include "lang/LangStrings.h"
 #include "tools/JavaRuntime.h"
-#include "util/AppUtils.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -23,10 +22,7 @@ int main(int argc, char** argv) {
     }
 
     QCoreApplication application(argc, argv);
-    quarmel::SetProgramFolder(QStringLiteral(QUARMEL_TEST_PROGRAM_DIR));
-    quarmel::LoadLanguageStrings(quarmel::LangStrings(), quarmel::LastLangEntry,
-                                 quarmel::ProgramFolder() + QStringLiteral("Language/English.lng"),
-                                 QStringLiteral("Strings"));
+    quarmel::test::UseBuildProgramFolder();
     quarmel::FindJre();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,75 @@
+#include "PublishCommand.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace quarmel;
+
+namespace {
+
+struct Outcome {
+    int exitCode; // -1 when the command line is taken
+    QString output;
+};
+
+// Reads the arguments as quarmel-publish does, keeping what it prints.
+Outcome parse(const QStringList& arguments) {
+    int exitCode = -1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ParsePublishRequest(QStringList{"quarmel-publish"} + arguments, &exitCode);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string output = testing::internal::GetCapturedStdout();
+    return {exitCode, QString::fromStdString(output + errors)};
+}
+
+} // namespace
+
+class PublishCommand : public quarmel::test::TempFolderTest {};
+
+TEST_F(PublishCommand, UsageMistakesAndHelp) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--help"}, 0, "--storepass"},
+        {{}, 2, "one project file"},
+        {{"p.xml"}, 2, "password"},
+        {{"p.xml", "--storepass", "x", "--validity", "10"}, 2, "25 or more"},
+        {{"p.xml", "--storepass", "x", "--bogus"}, 2, "bogus"},
+        {{"p.xml", "--storepass", "x", "--pictures", "jpeg"}, 2, "png or compact"},
+        {{"p.xml", "--storepass", "x", "--format", "zip"}, 2, "aab or apk"},
+        {{"p.xml", "--storepass-file", "no such file"}, 2, "Cannot read the password file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = parse(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+    }
+}
+
+// What is not given takes its default, and paths are made absolute.
+TEST_F(PublishCommand, ReadsARequest) {
+    quarmel::test::writeFile(path("pass.txt"), "from file\r\nsecond line\n");
+    int exitCode = -1;
+    const auto request = ParsePublishRequest(
+        {"quarmel-publish", "games/g.xml", "--out", "out/g.aab", "--storepass-file",
+         path("pass.txt"), "--pictures", "compact", "--format", "AAB", "--version-code", "7"},
+        &exitCode);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_EQ(request->project, QDir::current().absoluteFilePath("games/g.xml"));
+    EXPECT_EQ(request->out, QDir::current().absoluteFilePath("out/g.aab"));
+    EXPECT_EQ(request->storePassword, "from file");
+    EXPECT_EQ(request->keyPassword, "from file");
+    EXPECT_EQ(request->validityYears, 25);
+    EXPECT_EQ(request->format, TPackageFormat::Bundle);
+    EXPECT_EQ(request->compactPictures, true);
+    EXPECT_EQ(request->versionCode, 7);
+    EXPECT_TRUE(request->keyStore.isEmpty());
+    EXPECT_TRUE(request->settingsFile.isEmpty());
+}
