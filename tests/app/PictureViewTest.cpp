@@ -88,18 +88,11 @@ TEST_F(PictureView, CtrlWheelZoomsAtTheCursor) {
 
 // A JPEG much larger than the view shows at once, reduced, at its whole size in picture pixels;
 // the whole picture follows from the worker, unless another picture was loaded meanwhile.
-TEST(PictureView, LargeJpegsShowReducedFirstAndWholeOnlyWhileStillLoaded) {
-    const QTemporaryDir folder;
-    const auto picture = [&folder](const QString& name, QSize size, QColor colour) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        EXPECT_TRUE(image.save(folder.filePath(name)));
-        return folder.filePath(name);
-    };
+TEST_F(PictureView, LargeJpegsShowReducedFirstAndWholeOnlyWhileStillLoaded) {
     const QString red = picture("red.jpg", {2400, 1600}, Qt::red);
     const QString green = picture("green.png", {2400, 1600}, Qt::green);
     const QString blue = picture("blue.jpg", {2400, 1600}, Qt::blue);
-    TPictureView view;
+    TPictureView& view = fView;
     view.resize(300, 200);
     view.show();
     QSignalSpy whole(&view, &TPictureView::wholePictureShown);
