@@ -499,6 +499,7 @@ void TLanguagePage::load(const TUser& user) {
     int row = 0;
     for (const MenuRow& text : MenuRows)
         setRow(lvInMenus, row++, QString::fromLatin1(text.english), user.*text.setting);
+    lvInMenus->resizeColumnToContents(0); // the English texts whole
 }
 
 void TLanguagePage::save(TUser& user) const {
