@@ -1,6 +1,7 @@
 // Opens a generated 1,000-pair project in the editor's main window, then a photo-like
-// 6000x4000 JPEG in a picture view, and prints the time of each, the peak memory and the
-// times of the frames of a pan and of zooms in and out.
+// 6000x4000 JPEG in a picture view, and prints the time of each (for the JPEG: until it shows,
+// and until the whole picture is in), the peak memory and the times of the frames of a pan and
+// of zooms in and out.
 #include "BenchSupport.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
@@ -111,14 +112,20 @@ int main(int argc, char* argv[]) {
     view.resize(800, 600);
     view.show();
     QApplication::processEvents();
-    // As a pair opens: the picture is larger than the view, so it shows whole.
+    // As a pair opens: the picture is larger than the view, so it shows whole, first from a
+    // reduced copy while the worker decodes all of it.
+    bool wholeIn = false;
+    QObject::connect(&view, &TPictureView::wholePictureShown, [&wholeIn] { wholeIn = true; });
     timer.restart();
     view.loadPicture(huge);
     view.zoomToFit();
     view.viewport()->repaint();
     Out() << "show a 6000x4000 photo-like JPEG (" << QFileInfo(huge).size() / 1024
-          << " KiB) at Fit: " << timer.nsecsElapsed() / 1e6 << " ms; peak memory "
-          << PeakMemoryMiB() << " MiB" << Qt::endl;
+          << " KiB) at Fit: " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
+    while (!wholeIn)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Out() << "the whole picture in: " << timer.nsecsElapsed() / 1e6
+          << " ms from the start; peak memory " << PeakMemoryMiB() << " MiB" << Qt::endl;
 
     const QPoint middle = view.viewport()->rect().center();
     TimeFrames("zoom in by steps from Fit to 400% at the cursor", view, 10,

@@ -12,9 +12,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quarmel;
@@ -94,7 +99,19 @@ protected:
             names.push_back(pair->caption);
         return names;
     }
-    void trigger(const char* name) { fWindow.action(name)->trigger(); }
+    void press(const char* name) { fWindow.action(name)->trigger(); }
+    // Runs the command, and waits for the search of differences it may start.
+    void trigger(const char* name) {
+        press(name);
+        ASSERT_TRUE(searchEnds());
+    }
+    bool searchEnds() {
+        return QTest::qWaitFor([this] { return !editor().proposals().isFinding(); }, 20000);
+    }
+    std::vector<Rect> proposalsOf(int row) {
+        return editor().proposals().proposals(editor().pairList()->item(row));
+    }
+    QProgressDialog* progress() { return fWindow.findChild<QProgressDialog*>("dlgFindProgress"); }
     QString undoText() { return fWindow.action("actUndo")->text(); }
     QWidget* pairList() { return editor().pairList()->viewport(); }
     TPictureView* left() { return editor().leftView(); }
@@ -339,4 +356,98 @@ TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
     trigger("actSetLeftImage");
     EXPECT_TRUE(shownProposals(right()).empty());
     EXPECT_TRUE(proposals.proposals(editor().pairList()->item(3)).empty());
+}
+
+// Undoing an edit of the marks shows the marks as they were on the pictures already shown,
+// reading neither picture again; another pair's pictures are read.
+TEST_F(DropAndFind, UndoingAMarkReadsNoPictureAgain) {
+    editor().setPairs({generatedPair("Park"), generatedPair("Garden")});
+    QSignalSpy reads(left(), &TPictureView::wholePictureShown);
+    editor().addLeftDifferenceButton()->click();
+    drag(left(), {10, 10}, {60, 40});
+    ASSERT_EQ(marks(right()).size(), 1u);
+    trigger("actUndo");
+    EXPECT_TRUE(marks(left()).empty());
+    EXPECT_TRUE(marks(right()).empty());
+    EXPECT_EQ(reads.count(), 0);
+    editor().pairList()->setCurrentRow(0);
+    EXPECT_EQ(left()->fileName(), path("Park_1.png"));
+    EXPECT_EQ(reads.count(), 1);
+}
+
+// Stopping keeps the proposals that came before and finds no more; accepting them is still one
+// step of the edit history.
+TEST_F(DropAndFind, AllPairsShowProgressAndStoppingKeepsWhatCame) {
+    // Two large equal pictures take the worker a while.
+    QImage large(6000, 4000, QImage::Format_RGB32);
+    large.fill(QColor(40, 90, 160));
+    large.save(path("slow.png"));
+    editor().setPairs({generatedPair("Garden"), pairOf("Slow", path("slow.png"), path("slow.png")),
+                       generatedPair("Park")});
+    editor().pairList()->setCurrentRow(0);
+    press("actFindAllDifferences");
+    ASSERT_TRUE(editor().proposals().isFinding());
+    ASSERT_TRUE(progress());
+    EXPECT_EQ(progress()->labelText(), "Finding differences: pair 1 of 3");
+    EXPECT_EQ(progress()->maximum(), 3);
+    EXPECT_FALSE(fWindow.action("actFindDifferences")->isEnabled());
+    EXPECT_FALSE(fWindow.action("actFindAllDifferences")->isEnabled());
+
+    // The first pair's proposals show while the worker is on the second.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !proposalsOf(0).empty() && progress()->value() == 1; }, 20000));
+    const std::vector<Rect> came = proposalsOf(0);
+    EXPECT_EQ(came.size(), 3u);
+    EXPECT_EQ(progress()->labelText(), "Finding differences: pair 2 of 3");
+    EXPECT_TRUE(fWindow.action("actAcceptProposals")->isEnabled());
+
+    progress()->findChild<QPushButton*>()->click();
+    ASSERT_TRUE(searchEnds());
+    EXPECT_EQ(proposalsOf(0).size(), 3u);
+    EXPECT_TRUE(proposalsOf(2).empty());
+    EXPECT_TRUE(fPrompter->messages.empty()); // a stopped search says nothing of what it missed
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !progress(); }));
+    EXPECT_TRUE(fWindow.action("actFindAllDifferences")->isEnabled());
+
+    trigger("actAcceptProposals");
+    EXPECT_EQ(differences(), came);
+    EXPECT_EQ(undoText(), "Undo Accept differences");
+    trigger("actUndo");
+    EXPECT_TRUE(differences().empty());
+    EXPECT_FALSE(fWindow.action("actUndo")->isEnabled());
+}
+
+// Whatever changes the pair while it is searched, the search brings it nothing, and says
+// nothing of it.
+TEST_F(DropAndFind, APairChangedWhileSearchedGetsNoProposals) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"new picture",
+         [this] {
+             fPrompter->files = {path("Garden_2.png")};
+             press("actSetLeftImage");
+         }},
+        {"new mark",
+         [this] {
+             editor().addLeftDifferenceButton()->click();
+             drag(left(), {5, 5}, {40, 30});
+         }},
+        {"pair removed", [this] { press("actUndo"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        editor().setPairs({generatedPair("Park")});
+        editor().addPairs({generatedPair("Garden")});
+        ASSERT_EQ(editor().selectedPair()->caption, "Garden");
+        fPrompter->messages.clear();
+        press("actFindDifferences");
+        ASSERT_TRUE(editor().proposals().isFinding());
+        c.change();
+        ASSERT_TRUE(searchEnds());
+        for (int row = 0; row < editor().pairList()->count(); ++row)
+            EXPECT_TRUE(proposalsOf(row).empty()) << row;
+        EXPECT_TRUE(fPrompter->messages.empty());
+    }
 }

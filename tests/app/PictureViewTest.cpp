@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -83,4 +84,37 @@ TEST_F(PictureView, CtrlWheelZoomsAtTheCursor) {
     wheel({100, 100}, -120, {});
     EXPECT_EQ(view.zoom(), 2.0 / 3);
     EXPECT_GT(view.scrollPosition().y(), scrolled.y());
+}
+
+// A JPEG much larger than the view shows at once, reduced, at its whole size in picture pixels;
+// the whole picture follows from the worker, unless another picture was loaded meanwhile.
+TEST_F(PictureView, LargeJpegsShowReducedFirstAndWholeOnlyWhileStillLoaded) {
+    const QString red = picture("red.jpg", {2400, 1600}, Qt::red);
+    const QString green = picture("green.png", {2400, 1600}, Qt::green);
+    const QString blue = picture("blue.jpg", {2400, 1600}, Qt::blue);
+    TPictureView& view = fView;
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy whole(&view, &TPictureView::wholePictureShown);
+    const auto centre = [&view] {
+        return view.viewport()->grab().toImage().pixelColor(view.viewport()->rect().center());
+    };
+
+    view.loadPicture(red);
+    EXPECT_EQ(view.pictureSize(), QSize(2400, 1600));
+    EXPECT_EQ(whole.count(), 0);
+    view.zoomToFit();
+    EXPECT_GT(centre().red(), 240);
+    view.loadPicture(green);
+    EXPECT_EQ(whole.count(), 1);
+    // The red picture's whole decode ends meanwhile, and is dropped.
+    EXPECT_FALSE(whole.wait(1000));
+    view.setZoom(1);
+    EXPECT_GT(centre().green(), 240);
+    view.loadPicture(blue);
+    ASSERT_TRUE(whole.wait(10000));
+    EXPECT_EQ(whole.count(), 2);
+    const QColor shown = centre();
+    EXPECT_GT(shown.blue(), 240);
+    EXPECT_LT(shown.red(), 10);
 }

@@ -556,3 +556,40 @@ TEST_F(PictureCodec, JpegsWithDamagedDataAreRefused) {
             << error.toStdString();
     }
 }
+
+// A JPEG is reduced by the decoder's largest factor that keeps it at least as wide or as high
+// as the box; other kinds and boxes too large for any factor give the whole picture. Damage
+// anywhere in the data still raises the error the whole decode would.
+TEST_F(PictureCodec, ReducedDecodingKeepsThePictureAtLeastAsLargeAsTheBox) {
+    const QImage image = scene(401, 301);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        PictureSize box;
+        PictureSize reduced;
+    } cases[] = {
+        {"eighth.jpg", jpegBytes(image), {51, 1}, {51, 38}},
+        {"quarter.jpg", jpegBytes(image), {52, 200}, {101, 76}},
+        {"half.jpg", jpegBytes(image, true), {150, 151}, {201, 151}},
+        {"whole.jpg", jpegBytes(image), {202, 152}, {401, 301}},
+        {"whole.png",
+         PngBytes({PNG_COLOR_TYPE_RGB, 8, false, false, 401, 301}),
+         {1, 1},
+         {401, 301}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = save(c.name, c.bytes);
+        const ReducedPicture decoded = DecodePictureReduced(file, c.box);
+        EXPECT_EQ(decoded.wholeSize, (PictureSize{401, 301}));
+        EXPECT_EQ((PictureSize{decoded.picture.width, decoded.picture.height}), c.reduced);
+        const QImage expected = QImage(file).scaled(
+            c.reduced.width, c.reduced.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(differenceOf(decoded.picture, PictureFromImage(expected)).mean, 4.0);
+    }
+    const QByteArray whole = jpegBytes(image);
+    const QString cut = save("cut.jpg", whole.left(whole.size() / 2) + "\xff\xd9");
+    EXPECT_TRUE(errorOf([&] {
+                    DecodePictureReduced(cut, {8, 8});
+                }).startsWith(LangText(Text::CannotOpenFile, cut, "Corrupt JPEG data")));
+}

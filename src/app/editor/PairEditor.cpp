@@ -400,22 +400,26 @@ void TPairEditor::showSelectedPairReporting() {
 
 void TPairEditor::showSelectedPair() {
     endMarking();
-    clearViews();
     fProposals->show(FselectedItem);
     const TDifferenceInfo* pair = selectedPair();
-    if (!pair)
-        return;
     QString failure;
     for (Side* side : {fLeft.get(), fRight.get()}) {
-        const QString& file = pair->*side->image;
+        side->view->clearMarks();
+        const QString file = pair ? pair->*side->image : QString();
         try {
-            if (!file.isEmpty())
+            // A picture shown already stays as it is: undoing an edit of the marks reads no
+            // picture again.
+            if (file.isEmpty())
+                side->view->clearPicture();
+            else if (file != side->view->fileName())
                 side->view->loadPicture(file);
         } catch (const Error& error) {
+            side->view->clearPicture();
             failure = failure.isEmpty() ? error.message() : failure;
         }
-        for (const Rect& rect : pair->differences())
-            side->view->addDifferenceMark(rect);
+        if (pair)
+            for (const Rect& rect : pair->differences())
+                side->view->addDifferenceMark(rect);
     }
     if (!failure.isEmpty())
         throw Error(failure);

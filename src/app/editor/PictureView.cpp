@@ -3,11 +3,13 @@
 #include "editor/DifferenceMark.h"
 #include "editor/PictureItem.h"
 #include "publish/PictureCodec.h"
+#include "util/Error.h"
 
 #include <QGraphicsRectItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QtConcurrent>
 #include <algorithm>
 #include <cmath>
 
@@ -40,9 +42,13 @@ TPictureView::TPictureView(QWidget* parent)
     fRest.setInterval(RestMilliseconds);
     connect(&fRest, &QTimer::timeout, this, [this] { fPicture->setSmooth(true); });
     connect(&fScene, &QGraphicsScene::selectionChanged, this, &TPictureView::markSelectionChanged);
+    fDecoder.setMaxThreadCount(1);
+    connect(&fWhole, &QFutureWatcherBase::finished, this, &TPictureView::wholeDecoded);
 }
 
 TPictureView::~TPictureView() {
+    ++fLoad; // a decode still waiting for the worker is not begun
+
     // The scene, going first, moves the scroll bars: nobody is told of a view going away.
     blockSignals(true);
     horizontalScrollBar()->blockSignals(true);
@@ -51,29 +57,67 @@ TPictureView::~TPictureView() {
 
 void TPictureView::loadPicture(const QString& fileName) {
     // The publisher's own decoder, with its limits: what shows here is what gets published.
-    fPicture->setImage(ImageFromPicture(DecodePicture(fileName)));
+    // Reduced or not, the decoder reads all of the file, so a damaged one fails here.
+    const QSize room = maximumViewportSize() * devicePixelRatioF();
+    ReducedPicture first = DecodePictureReduced(fileName, {room.width(), room.height()});
+    const QSize whole(first.wholeSize.width, first.wholeSize.height);
+    const bool reduced = first.picture.width != whole.width();
+    const int load = ++fLoad;
+    fPicture->setImage(ImageFromPicture(std::move(first.picture)), whole);
     fFileName = fileName;
     updateSceneRect();
     moving();
+    if (reduced)
+        decodeWhole(fileName, load);
+    else
+        emit wholePictureShown();
+}
+
+void TPictureView::decodeWhole(const QString& fileName, int load) {
+    const int count = fPicture->firstLevel();
+    fWhole.setFuture(QtConcurrent::run(&fDecoder, [this, fileName, load, count] {
+        WholePicture whole{load, {}};
+        if (load != fLoad)
+            return whole;
+        try {
+            whole.levels =
+                TPictureItem::WholeLevels(ImageFromPicture(DecodePicture(fileName)), count);
+        } catch (const Error&) {
+            // The file changed since it was read: the reduced copy stays.
+        }
+        return whole;
+    }));
+}
+
+void TPictureView::wholeDecoded() {
+    WholePicture whole = fWhole.result();
+    if (whole.load != fLoad || whole.levels.empty() ||
+        whole.levels.front().size() != fPicture->size())
+        return;
+    fPicture->setWholeLevels(std::move(whole.levels));
+    emit wholePictureShown();
 }
 
 QSize TPictureView::pictureSize() const {
-    return fPicture->image().size();
+    return fPicture->size();
 }
 
 void TPictureView::clearPicture() {
+    ++fLoad;
     fPicture->setImage({});
     fFileName.clear();
     updateSceneRect();
 }
 
+void TPictureView::clearMarks() {
+    std::vector<int> all(fMarks.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    removeMarks(all);
+}
+
 void TPictureView::clearAll() {
-    removeMarks([this] {
-        std::vector<int> all(fMarks.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = static_cast<int>(i);
-        return all;
-    }());
+    clearMarks();
     clearPicture();
 }
 

@@ -3,8 +3,11 @@
 #include "editor/EditorPreferences.h"
 #include "model/DifferenceInfo.h"
 
+#include <QFutureWatcher>
 #include <QGraphicsView>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -26,10 +29,14 @@ public:
 
     // Shows the PNG, JPEG or GIF picture (its format found from the content); the marks stay.
     // Raises Error with the decoder's reason when the file cannot be read or is no whole
-    // picture, keeping what the view showed.
+    // picture, keeping what the view showed. A JPEG much larger than the view shows at once
+    // from a copy the decoder reduced to the view's size, and in full detail once a worker has
+    // decoded it whole (see wholePictureShown).
     void loadPicture(const QString& fileName);
     // Removes the picture; the marks stay.
     void clearPicture();
+    // Removes every mark.
+    void clearMarks();
     // Removes the picture and every mark.
     void clearAll();
     // The file of the picture shown; empty when none.
@@ -98,6 +105,9 @@ signals:
     void moveMarksRequested(int dx, int dy);
     // Esc.
     void escapePressed();
+    // The picture loaded last shows in full detail: at once for most pictures, a little later
+    // for one that showed reduced first.
+    void wholePictureShown();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -115,6 +125,17 @@ private:
     void endDrawing();
     // The picture is drawn roughly while the view moves, and smoothly once it rests.
     void moving();
+    // Decodes the whole picture of load number load on the worker, with the copies to draw
+    // from that are finer than the reduced one shown.
+    void decodeWhole(const QString& fileName, int load);
+    void wholeDecoded();
+
+    // A picture decoded whole for a load, and its finer copies: none when that load was over
+    // before it began.
+    struct WholePicture {
+        int load = 0;
+        std::vector<QImage> levels;
+    };
 
     QGraphicsScene fScene;
     TPictureItem* fPicture = nullptr;
@@ -130,6 +151,12 @@ private:
     double fZoom = 1;
     bool fFitting = false;
     QTimer fRest;
+    // Counts the loads and clearings of the picture: a whole picture decoded for an earlier one
+    // is dropped.
+    std::atomic<int> fLoad = 0;
+    QFutureWatcher<WholePicture> fWhole;
+    // Last, so that it is the first to go: it waits for the worker.
+    QThreadPool fDecoder;
 };
 
 } // namespace quarmel

@@ -15,7 +15,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
-#include <QScopeGuard>
+#include <QProgressDialog>
+#include <QtConcurrent>
 #include <algorithm>
 
 namespace quarmel {
@@ -36,6 +37,9 @@ const CommandText ProposalCommands[] = {
      "Remove all proposed differences of the pair",
      {}},
 };
+
+// A search of several pairs shows its progress once it has taken this long (milliseconds).
+constexpr int ProgressDelay = 300;
 
 // A proposal on a view: a mark of its own look that opens its menu by itself.
 class TProposalMark : public TDifferenceMark {
@@ -85,40 +89,118 @@ TProposals::TProposals(QWidget& owner, QListWidget& list, TPictureView& left, TP
     on("actRejectProposals", [this] { reject(all()); });
     for (TPictureView* view : fViews)
         view->installEventFilter(this);
+    connect(&fSearch, &QFutureWatcherBase::resultReadyAt, this,
+            [this](int index) { found(fSearch.resultAt(index)); });
+    connect(&fSearch, &QFutureWatcherBase::finished, this, &TProposals::searchEnded);
 }
 
 TProposals::~TProposals() {
+    if (isFinding() && !fProgress)
+        QApplication::restoreOverrideCursor();
+    fSearch.disconnect(this);
+    stopSearch();
+    fSearch.waitForFinished();
     clearShown();
 }
 
 void TProposals::find(const std::vector<QListWidgetItem*>& items) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    if (isFinding() || items.empty())
+        return;
     const bool one = items.size() == 1;
-    QStringList failures;
-    std::size_t found = 0;
     for (QListWidgetItem* item : items) {
         const TDifferenceInfo& pair = fHost.pairOf(item);
-        if (!one && (pair.image1.isEmpty() || pair.image2.isEmpty()))
-            continue;
-        try {
-            std::vector<Rect> proposed = DetectPairDifferences(pair);
-            found += proposed.size();
-            fByPair[item] = std::move(proposed);
-        } catch (const Error& error) {
-            if (one)
-                throw;
-            failures << error.message();
-        }
+        if (one || (!pair.image1.isEmpty() && !pair.image2.isEmpty()))
+            fSearched.push_back({item, pair});
     }
-    show(fList.currentItem());
+    if (fSearched.empty()) {
+        Prompter().message(&fOwner, QMessageBox::Information, LangText(Text::NoNewDifferences),
+                           QMessageBox::Ok);
+        return;
+    }
+    std::vector<TDifferenceInfo> pairs;
+    for (const Searched& searched : fSearched)
+        pairs.push_back(searched.pair);
+    fFailures.clear();
+    fAnswered = 0;
+    fFoundCount = 0;
+    if (one) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        const int count = static_cast<int>(pairs.size());
+        auto* progress = new QProgressDialog(LangText(Text::FindingDifferences, 1, count),
+                                             LangText(Text::StopFinding), 0, count, &fOwner);
+        progress->setObjectName(QStringLiteral("dlgFindProgress"));
+        progress->setWindowTitle(
+            FindCommand(fOwner, QStringLiteral("actFindAllDifferences"))->text());
+        progress->setMinimumWidth(360);
+        progress->setMinimumDuration(ProgressDelay);
+        connect(progress, &QProgressDialog::canceled, this, &TProposals::stopSearch);
+        connect(&fSearch, &QFutureWatcherBase::progressValueChanged, progress,
+                [progress, count](int done) {
+                    progress->setValue(done);
+                    progress->setLabelText(
+                        LangText(Text::FindingDifferences, std::min(done + 1, count), count));
+                });
+        fProgress = progress;
+    }
+    fSearch.setFuture(QtConcurrent::run(
+        [](QPromise<Found>& promise, const std::vector<TDifferenceInfo>& pairs) {
+            promise.setProgressRange(0, static_cast<int>(pairs.size()));
+            for (std::size_t i = 0; i < pairs.size() && !promise.isCanceled(); ++i) {
+                Found result{i, {}, {}};
+                try {
+                    result.proposals = DetectPairDifferences(pairs[i]);
+                } catch (const Error& error) {
+                    result.failure = error.message();
+                }
+                promise.addResult(std::move(result));
+                promise.setProgressValue(static_cast<int>(i + 1));
+            }
+        },
+        std::move(pairs)));
     emit changed();
-    restore.dismiss();
-    QApplication::restoreOverrideCursor();
-    if (!failures.isEmpty())
+}
+
+void TProposals::found(const Found& result) {
+    Searched& searched = fSearched.at(result.index);
+    if (!searched.item)
+        return;
+    const TDifferenceInfo& now = fHost.pairOf(searched.item);
+    if (now.differences() != searched.pair.differences())
+        return; // found against marks that are no more
+    ++fAnswered;
+    if (!result.failure.isEmpty()) {
+        fFailures << result.failure;
+        return;
+    }
+    fFoundCount += result.proposals.size();
+    fByPair[searched.item] = result.proposals;
+    if (searched.item == fList.currentItem())
+        show(searched.item);
+    emit changed();
+}
+
+void TProposals::stopSearch() {
+    fSearch.cancel();
+}
+
+void TProposals::searchEnded() {
+    // A search of one pair has no progress dialog, but the busy cursor.
+    const bool one = !fProgress;
+    const bool stopped = fSearch.isCanceled();
+    fSearched.clear();
+    if (one)
+        QApplication::restoreOverrideCursor();
+    else
+        fProgress->deleteLater();
+    fProgress = nullptr;
+    emit changed();
+    if (one && !fFailures.isEmpty())
+        Prompter().message(&fOwner, QMessageBox::Critical, fFailures.front(), QMessageBox::Ok);
+    else if (!fFailures.isEmpty())
         Prompter().message(&fOwner, QMessageBox::Warning,
-                           LangText(Text::FindFailed, failures.join(u'\n')), QMessageBox::Ok);
-    else if (found == 0)
+                           LangText(Text::FindFailed, fFailures.join(u'\n')), QMessageBox::Ok);
+    else if (fAnswered > 0 && fFoundCount == 0 && !stopped)
         Prompter().message(&fOwner, QMessageBox::Information, LangText(Text::NoNewDifferences),
                            QMessageBox::Ok);
 }
@@ -166,12 +248,18 @@ void TProposals::forget(QListWidgetItem* item) {
     if (item == fShownItem)
         clearShown();
     fByPair.erase(item);
+    for (Searched& searched : fSearched)
+        if (searched.item == item)
+            searched.item = nullptr;
     emit changed();
 }
 
 void TProposals::forgetAll() {
     clearShown();
     fByPair.clear();
+    for (Searched& searched : fSearched)
+        searched.item = nullptr;
+    stopSearch();
 }
 
 std::vector<Rect> TProposals::proposals(QListWidgetItem* item) const {
@@ -270,8 +358,8 @@ void TProposals::updateCommands(QListWidgetItem* item, bool comparable) {
     const auto command = [this](const char* name) {
         return FindCommand(fOwner, QString::fromLatin1(name));
     };
-    command("actFindDifferences")->setEnabled(item && comparable);
-    command("actFindAllDifferences")->setEnabled(fList.count() > 0);
+    command("actFindDifferences")->setEnabled(item && comparable && !isFinding());
+    command("actFindAllDifferences")->setEnabled(fList.count() > 0 && !isFinding());
     const bool any = item && fByPair.contains(item);
     command("actAcceptProposals")->setEnabled(any);
     command("actRejectProposals")->setEnabled(any);

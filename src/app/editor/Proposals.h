@@ -2,6 +2,7 @@
 
 #include "model/DifferenceInfo.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -12,6 +13,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QPoint;
+class QProgressDialog;
 class QWidget;
 
 namespace quarmel {
@@ -41,11 +43,17 @@ public:
                Host host);
     ~TProposals() override;
 
-    // Proposes the new differences of the pairs of items, replacing their earlier proposals,
-    // with a busy cursor. With one item an Error (a picture that cannot be read, pictures of
-    // different sizes) is raised; with several, pairs without both pictures are passed over
-    // and the failures are reported together. Says so when nothing new is found.
+    // Starts proposing the new differences of the pairs of items, replacing their earlier
+    // proposals. The search runs on a worker, the window going on meanwhile: under a busy
+    // cursor for one item, with a progress dialog that can stop it for several. Each pair's
+    // proposals come as soon as they are found, unless the pair changed meanwhile (its pictures
+    // or its differences) or left the list: then the search drops them. Stopping keeps what
+    // came. At the end the failures are reported (with one item the reason alone; with several,
+    // pairs without both pictures are passed over and the reasons come together), or that
+    // nothing new was found. Nothing starts while a search runs.
     void find(const std::vector<QListWidgetItem*>& items);
+    // A search runs; its results are still to come.
+    bool isFinding() const { return !fSearched.empty(); }
     // Shows the proposals of item's pair on the views; none when item is null.
     void show(QListWidgetItem* item);
     // Drops the proposals of item's pair (its pictures changed or it leaves the list).
@@ -71,6 +79,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the worker finds for the pair at a position of the search.
+    struct Found {
+        std::size_t index = 0;
+        std::vector<Rect> proposals;
+        QString failure;
+    };
+    // A pair being searched, as it was when the search began; item is null once the pair
+    // changed or left the list.
+    struct Searched {
+        QListWidgetItem* item;
+        TDifferenceInfo pair;
+    };
+
+    void found(const Found& result);
+    void searchEnded();
+    void stopSearch();
     void showMenu(int index, const QPoint& where);
     void adjusted(int side, int index, const Rect& rect);
     void clearShown();
@@ -83,6 +107,15 @@ private:
     std::map<QListWidgetItem*, std::vector<Rect>> fByPair;
     QListWidgetItem* fShownItem = nullptr;
     std::array<std::vector<QPointer<TDifferenceMark>>, 2> fShown;
+
+    QFutureWatcher<Found> fSearch;
+    std::vector<Searched> fSearched;
+    QPointer<QProgressDialog> fProgress;
+    QStringList fFailures;
+    // Of the search: the pairs answered (their proposals taken or their failures kept) and
+    // the proposals taken.
+    std::size_t fAnswered = 0;
+    std::size_t fFoundCount = 0;
 };
 
 } // namespace quarmel

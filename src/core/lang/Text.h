@@ -269,6 +269,11 @@ enum class Text : int {
     PreviewPairShown = 417,
     // Game preview: the game's files cannot be written (the reason).
     PreviewNotWritten = 418,
+    // Editor, Find differences in all pairs: the progress (the pair searched, the number of
+    // pairs).
+    FindingDifferences = 430,
+    // Editor, Find differences in all pairs: the button that stops the search.
+    StopFinding = 431,
 };
 
 } // namespace quarmel

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 // jpeglib.h needs FILE and size_t declared first; jerror.h the library's configuration (it
 // names the arithmetic coding's messages only when that is built in).
 #include <jconfig.h>
@@ -154,24 +155,41 @@ void cmykToRgba(std::vector<std::uint8_t>& pixels, bool inverted) {
     }
 }
 
+// The largest of the decoder's reductions that keeps the picture at least as wide or as high
+// as box; 1 when none does.
+int reductionFor(const PictureSize& size, const PictureSize& box) {
+    for (const int factor : {8, 4, 2}) {
+        const auto reduced = [factor](std::int32_t side) { return (side + factor - 1) / factor; };
+        if (reduced(size.width) >= box.width || reduced(size.height) >= box.height)
+            return factor;
+    }
+    return 1;
+}
+
 // Greyscale and colour pictures come out as RGBA from the library itself; CMYK comes out as
-// four inks per pixel, turned into RGBA in place.
-void readJpegPixels(JpegReadSession& session, const QByteArray& data, Picture& picture) {
+// four inks per pixel, turned into RGBA in place. With a box, the decoder reduces the picture
+// as far as reductionFor allows.
+PictureSize readJpegPixels(JpegReadSession& session, const QByteArray& data, Picture& picture,
+                           std::optional<PictureSize> box = std::nullopt) {
     const PictureSize size = readJpegHeader(session, data);
     jpeg_decompress_struct& info = session.info;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(box ? reductionFor(size, *box) : 1);
     jpeg_start_decompress(&info);
-    picture.width = size.width;
-    picture.height = size.height;
-    picture.rgba.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4);
+    picture.width = static_cast<std::int32_t>(info.output_width);
+    picture.height = static_cast<std::int32_t>(info.output_height);
+    const size_t stride = size_t(picture.width) * 4;
+    picture.rgba.resize(stride * size_t(picture.height));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.rgba.data() + size_t{info.output_scanline} * size.width * 4;
+        JSAMPROW row = picture.rgba.data() + size_t{info.output_scanline} * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     if (cmyk)
         cmykToRgba(picture.rgba, info.saw_Adobe_marker);
     jpeg_finish_decompress(&info);
+    return size;
 }
 
 // JPEG has no transparency: a translucent pixel is laid on white, as it would show on paper.
@@ -225,6 +243,14 @@ Picture DecodeJpeg(const QByteArray& data) {
     Picture picture;
     runJpeg(session, [&] { readJpegPixels(session, data, picture); });
     return picture;
+}
+
+ReducedPicture DecodeJpegReduced(const QByteArray& data, PictureSize box) {
+    JpegReadSession session;
+    ReducedPicture reduced;
+    runJpeg(session,
+            [&] { reduced.wholeSize = readJpegPixels(session, data, reduced.picture, box); });
+    return reduced;
 }
 
 QByteArray EncodeJpeg(const Picture& picture) {

@@ -54,9 +54,8 @@ QByteArray readPictureFile(const QString& path) {
     return ReadWholeFile(path);
 }
 
-// Runs one operation of the reader fitting the file's content; errors name the file.
-template <typename Result>
-Result readPicture(const QString& path, Result (*FormatReader::*operation)(const QByteArray&)) {
+// Runs read(reader, data) with the reader fitting the file's content; errors name the file.
+template <typename Read> auto readPicture(const QString& path, Read read) {
     const QByteArray data = readPictureFile(path);
     const FormatReader* reader = readerFor(data);
     try {
@@ -64,7 +63,7 @@ Result readPicture(const QString& path, Result (*FormatReader::*operation)(const
             throw Error(QStringLiteral("the file is empty"));
         if (!reader)
             throw Error(QStringLiteral("it is not a PNG, JPEG or GIF picture"));
-        return (reader->*operation)(data);
+        return read(*reader, data);
     } catch (const Error& error) {
         throw Error(LangText(Text::CannotOpenFile, path, error.message()));
     }
@@ -155,11 +154,25 @@ PictureKind PictureKindOfFile(const QString& path) {
 }
 
 PictureSize ProbePictureSize(const QString& path) {
-    return readPicture(path, &FormatReader::probe);
+    return readPicture(path, [](const FormatReader& reader, const QByteArray& data) {
+        return reader.probe(data);
+    });
 }
 
 Picture DecodePicture(const QString& path) {
-    return readPicture(path, &FormatReader::decode);
+    return readPicture(path, [](const FormatReader& reader, const QByteArray& data) {
+        return reader.decode(data);
+    });
+}
+
+ReducedPicture DecodePictureReduced(const QString& path, PictureSize box) {
+    return readPicture(path, [box](const FormatReader& reader, const QByteArray& data) {
+        if (reader.kind == PictureKind::Jpeg)
+            return DecodeJpegReduced(data, box);
+        Picture picture = reader.decode(data);
+        const PictureSize size{picture.width, picture.height};
+        return ReducedPicture{std::move(picture), size};
+    });
 }
 
 void EncodePicture(const Picture& picture, const QString& path) {

@@ -49,6 +49,19 @@ PictureSize ProbePictureSize(const QString& path);
 // logical screen, with its transparency) picture. A truncated or damaged picture raises Error.
 Picture DecodePicture(const QString& path);
 
+// A picture decoded at a reduced size, and the size of the whole picture.
+struct ReducedPicture {
+    Picture picture;
+    PictureSize wholeSize;
+};
+
+// Decodes the picture in path as DecodePicture does, checking the whole file, but lets the
+// JPEG decoder reduce a large JPEG by the largest of its factors (a half, a quarter, an eighth)
+// that keeps it at least as wide or as high as box: fitted into the box, the reduced picture
+// is never enlarged, so it shows there as sharp as the whole one. Other kinds, and JPEGs too
+// small to reduce, come whole.
+ReducedPicture DecodePictureReduced(const QString& path, PictureSize box);
+
 // Encodes picture to path as JPEG when the extension, in any letter case, is ".jpg" or
 // ".jpeg", as PNG for every other extension. The file is replaced atomically: on failure an
 // earlier file stays as it was and no partial file is left. Raises Error on failure.

@@ -38,6 +38,8 @@ QByteArray EncodePng(const Picture& picture);
 
 PictureSize ProbeJpeg(const QByteArray& data);
 Picture DecodeJpeg(const QByteArray& data);
+// See DecodePictureReduced.
+ReducedPicture DecodeJpegReduced(const QByteArray& data, PictureSize box);
 // Baseline colour JPEG at JpegQuality; translucent pixels are laid on white.
 QByteArray EncodeJpeg(const Picture& picture);
 inline constexpr int JpegQuality = 90;
