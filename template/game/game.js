@@ -19,7 +19,8 @@
   var POINTS_PER_DIFFERENCE = 10;        // a round's points: found differences (not hinted)
   var STORE_KEY = 'quarmel.progress';    // plus the seconds left when it is won
 
-  // Texts of language.xml; the last three have no entry there yet and keep these defaults.
+  // Texts of language.xml; an empty or missing entry keeps the English default here (packages
+  // made before the last three were written have no entry for them).
   var TEXTS = {
     usedTime: 'Used time: $ seconds.', exit: 'Exit', wantExit: 'Are you sure you want to exit game?',
     ok: 'OK', cancel: 'Cancel', success: 'Success', failed: 'Failed', leavenum: '$ left',

@@ -249,6 +249,9 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
         {3, "exit", &TUser::lng_Exit, "exit"},
         {0, "Used time: $ seconds.", &TUser::lng_UsedTime, ""},
         {2, "$ restants", &TUser::lng_LeaveNum, "$ restants"},
+        {8, "All pairs played!", &TUser::lng_AllPlayed, ""},
+        {9, "Score : $", &TUser::lng_Score, "Score : $"},
+        {10, "Continuer : manche $", &TUser::lng_ContinueRound, "Continuer : manche $"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.typed);

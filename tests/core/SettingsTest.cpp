@@ -164,13 +164,14 @@ TEST_F(SettingsFile, UserDefaultsAndTableOrder) {
     QStringList names;
     for (XmlNode child : xml.RootNode().children())
         names << QString::fromUtf8(child.name());
-    ASSERT_EQ(names.size(), 63);
+    ASSERT_EQ(names.size(), 66);
     EXPECT_EQ(names.first(), "loadProjectFile");
     EXPECT_EQ(names.at(13), "applicationType");
     EXPECT_EQ(names.at(20), "addStaticAd");
     EXPECT_EQ(names.at(26), "helpNumber");
     EXPECT_EQ(names.at(49), "lng_UsedTime");
-    EXPECT_EQ(names.at(61), "music_Failed");
+    EXPECT_EQ(names.at(57), "lng_AllPlayed");
+    EXPECT_EQ(names.at(64), "music_Failed");
     EXPECT_EQ(names.last(), "compactPictures");
 }
 
@@ -186,9 +187,27 @@ TEST_F(SettingsFile, ThePictureSettingRoundTrips) {
     }
 }
 
+TEST_F(SettingsFile, TheGameTextsRoundTrip) {
+    const std::pair<QString TUser::*, QString> texts[] = {
+        {&TUser::lng_Failed, "Verloren"},
+        {&TUser::lng_AllPlayed, "Alle Bildpaare gespielt!"},
+        {&TUser::lng_Score, "Punkte: $ <&>"},
+        {&TUser::lng_ContinueRound, "Weiter mit Runde $ ]]>"},
+    };
+    TUser saved(path("UserConfig"));
+    for (const auto& [setting, text] : texts)
+        saved.*setting = text;
+    saved.SaveConfigs();
+    TUser loaded(path("UserConfig"));
+    loaded.LoadConfigs();
+    for (const auto& [setting, text] : texts)
+        EXPECT_EQ(loaded.*setting, text);
+}
+
 TEST_F(SettingsFile, OlderFilesLeaveMissingTextsEmptyAndNumbersAtDefault) {
     writeFile(path("UserConfig.xml"),
-              configFile("<helpNumber>5</helpNumber><loadPackageFile>kept</loadPackageFile>"));
+              configFile("<helpNumber>5</helpNumber><loadPackageFile>kept</loadPackageFile>"
+                         "<lng_Failed>Verloren</lng_Failed>"));
     TUser user(path("UserConfig"));
     user.LoadConfigs();
     EXPECT_EQ(user.helpNumber, 5);
@@ -196,6 +215,9 @@ TEST_F(SettingsFile, OlderFilesLeaveMissingTextsEmptyAndNumbersAtDefault) {
     EXPECT_EQ(user.loadPackageFile, "kept");
     EXPECT_TRUE(user.ApplicationName.isEmpty());
     EXPECT_TRUE(user.VersionName.isEmpty());
+    // The game shows its English text for an empty one.
+    EXPECT_EQ(user.lng_Failed, "Verloren");
+    EXPECT_TRUE(user.lng_AllPlayed.isEmpty());
 }
 
 TEST(UserDataFolder, LiesBelowTheDocumentsFolder) {

@@ -102,6 +102,7 @@ protected:
         user.addedNumer = 3;
         user.adUrl = "https://example.com/ad";
         user.lng_Exit = "Quitter]]>";
+        user.lng_Score = "Points : $";
     }
 
     QString picture(const QString& name, QSize size, const char* format) {
@@ -205,6 +206,10 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     const QByteArray language = entries.at("assets/language.xml").data;
     EXPECT_TRUE(language.contains("<international><usedTime><![CDATA[]]></usedTime><exit>"
                                   "<![CDATA[Quitter]]]]><![CDATA[>]]></exit>"))
+        << language.data();
+    EXPECT_TRUE(language.contains("<allPlayed><![CDATA[]]></allPlayed><score><![CDATA[Points : $]]>"
+                                  "</score><continueRound><![CDATA[]]></continueRound>"
+                                  "</international>"))
         << language.data();
 }
 

@@ -1,4 +1,6 @@
 #include "TemplateTestSupport.h"
+#include "publish/GameContent.h"
+#include "settings/User.h"
 
 #include <QDir>
 #include <QImage>
@@ -29,7 +31,9 @@ struct TestProject {
     QList<QList<int>> rounds; // the pairs (indices) each round should deal
     int imageNumber = 1;
     int imageAddNumber = 1;
-    bool german = false; // language.xml with every text, else with the publisher's texts only
+    // language.xml as the content writer makes it, every text German; else as a package made
+    // before the last three texts were written has it.
+    bool german = false;
 };
 
 // Decreasing counts, a pair without differences, overlapping differences, pictures of different
@@ -137,16 +141,37 @@ QJsonObject Texts(bool german) {
             {"continueRound", "Continue: round $"}};
 }
 
-QByteArray LanguageXml(bool german) {
-    const QJsonObject texts = Texts(german);
+// The look's texts with the keys of the page's texts.
+const std::pair<const char*, QString TUser::*> LookTexts[] = {
+    {"usedTime", &TUser::lng_UsedTime},
+    {"exit", &TUser::lng_Exit},
+    {"wantExit", &TUser::lng_WantExit},
+    {"ok", &TUser::lng_OK},
+    {"cancel", &TUser::lng_Cancel},
+    {"success", &TUser::lng_Success},
+    {"failed", &TUser::lng_Failed},
+    {"leavenum", &TUser::lng_LeaveNum},
+    {"allPlayed", &TUser::lng_AllPlayed},
+    {"score", &TUser::lng_Score},
+    {"continueRound", &TUser::lng_ContinueRound}};
+
+// Writes root/assets/language.xml: with the content writer from a look holding the project's
+// texts, or as an older package has it.
+void WriteLanguageXml(const QString& root, const TestProject& project) {
+    const QJsonObject texts = Texts(project.german);
+    if (project.german) {
+        TUser look(root + "/look");
+        for (const auto& [key, setting] : LookTexts)
+            look.*setting = texts[key].toString();
+        WriteGameContent(TDifferenceInfoPool(), look, false, root + "/", {});
+        return;
+    }
     QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<international>" + TextValue("exit", "");
-    const QStringList written = {"usedTime", "wantExit", "ok",      "cancel",
-                                 "success",  "failed",   "leavenum"};
-    for (const QString& key : texts.keys())
-        if (german || written.contains(key))
-            xml += TextValue(key, texts[key].toString());
-    return xml + "</international>";
+    for (const char* key :
+         {"usedTime", "wantExit", "ok", "cancel", "success", "failed", "leavenum"})
+        xml += TextValue(key, texts[key].toString());
+    ASSERT_TRUE(WriteFile(root + "/assets/language.xml", xml + "</international>"));
 }
 
 // A picture with a colour wash and the differences drawn on it, in yellow on side 1, red on 2.
@@ -225,8 +250,8 @@ void WriteGame(const QString& root, const TestProject& project, const char* scen
         ASSERT_TRUE(WritePicture(assets + PictureName(n, 1), pair.size1, pair.differences, 1));
         ASSERT_TRUE(WritePicture(assets + PictureName(n, 2), pair.size2, pair.differences, 2));
     }
+    WriteLanguageXml(root, project); // before images.xml, which the content writer writes too
     ASSERT_TRUE(WriteFile(assets + "images.xml", ImagesXml(project)));
-    ASSERT_TRUE(WriteFile(assets + "language.xml", LanguageXml(project.german)));
     QByteArray page = ReadFile(assets + "index.html");
     page.replace("<script src=\"game.js\"></script>",
                  "<script>window.TEST=" + TestJson(project, scenario) +

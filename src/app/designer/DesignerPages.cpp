@@ -116,6 +116,9 @@ const MenuRow MenuRows[] = {
     {"Cancel", &TUser::lng_Cancel},
     {"Success", &TUser::lng_Success},
     {"Failed", &TUser::lng_Failed},
+    {"All pairs played!", &TUser::lng_AllPlayed},
+    {"Score: $", &TUser::lng_Score},
+    {"Continue: round $", &TUser::lng_ContinueRound},
 };
 
 // A row of the "Music" page; the two background rows have a Stop button.
@@ -496,6 +499,7 @@ void TLanguagePage::load(const TUser& user) {
     int row = 0;
     for (const MenuRow& text : MenuRows)
         setRow(lvInMenus, row++, QString::fromLatin1(text.english), user.*text.setting);
+    lvInMenus->resizeColumnToContents(0); // the English texts whole
 }
 
 void TLanguagePage::save(TUser& user) const {

@@ -206,6 +206,9 @@ void saveLanguageConfig(const TUser& look, const QString& configFile) {
     xml.AddNodeWithValueToRoot(QStringLiteral("success"), look.lng_Success);
     xml.AddNodeWithValueToRoot(QStringLiteral("failed"), look.lng_Failed);
     xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), look.lng_LeaveNum);
+    xml.AddNodeWithValueToRoot(QStringLiteral("allPlayed"), look.lng_AllPlayed);
+    xml.AddNodeWithValueToRoot(QStringLiteral("score"), look.lng_Score);
+    xml.AddNodeWithValueToRoot(QStringLiteral("continueRound"), look.lng_ContinueRound);
     xml.Save();
 }
 

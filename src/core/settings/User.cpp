@@ -20,7 +20,7 @@ TUser::TUser(const QString& path)
     , compactPictures(false) {}
 
 std::span<const ConfigProperty> TUser::properties() const {
-    static const std::array<ConfigProperty, 63> table{{
+    static const std::array<ConfigProperty, 66> table{{
         MakeConfigProperty("loadProjectFile", &TUser::loadProjectFile),
         MakeConfigProperty("saveProjectFile", &TUser::saveProjectFile),
         MakeConfigProperty("loadPackageFile", &TUser::loadPackageFile),
@@ -78,6 +78,9 @@ std::span<const ConfigProperty> TUser::properties() const {
         MakeConfigProperty("lng_Cancel", &TUser::lng_Cancel),
         MakeConfigProperty("lng_Success", &TUser::lng_Success),
         MakeConfigProperty("lng_Failed", &TUser::lng_Failed),
+        MakeConfigProperty("lng_AllPlayed", &TUser::lng_AllPlayed),
+        MakeConfigProperty("lng_Score", &TUser::lng_Score),
+        MakeConfigProperty("lng_ContinueRound", &TUser::lng_ContinueRound),
         MakeConfigProperty("music_StartBg", &TUser::music_StartBg),
         MakeConfigProperty("music_GameBg", &TUser::music_GameBg),
         MakeConfigProperty("music_Alarm", &TUser::music_Alarm),

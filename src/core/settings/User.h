@@ -67,6 +67,9 @@ public:
     QString lng_Cancel;
     QString lng_Success;
     QString lng_Failed;
+    QString lng_AllPlayed;
+    QString lng_Score;
+    QString lng_ContinueRound;
     QString music_StartBg;
     QString music_GameBg;
     QString music_Alarm;

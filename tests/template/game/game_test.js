@@ -219,7 +219,8 @@
       }
     }
     check('all played', textOf('result-title') === TEST.texts.allPlayed && /\d/.test(textOf('result-score')) &&
-          !visible('next'), textOf('result-title') + ' ' + textOf('result-score'));
+          textOf('result-score').replace(/\d+/, '$$') === TEST.texts.score && !visible('next'),
+          textOf('result-title') + ' ' + textOf('result-score'));
     await shot('allplayed');
     press($('quit'));
     await sleep(300);
