@@ -6,7 +6,9 @@
 #include "designer/InterfaceDialog.h"
 #include "editor/EditorPreferences.h"
 #include "editor/ProjectCommands.h"
+#include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
+#include "preview/PreviewEngine.h"
 #include "wizard/PublishWizard.h"
 
 #include <QAction>
@@ -878,4 +880,17 @@ TEST_F(MainWindow, TheMarkStyleIsAViewChoice) {
     TfrmMain another;
     EXPECT_TRUE(another.action("actMarkOutline")->isChecked());
     EXPECT_FALSE(another.action("actMarkDarken")->isChecked());
+}
+
+// For root the web engine starts only with its sandbox off, and would otherwise end the whole
+// program: Play says why instead, and the editor goes on.
+TEST_F(MainWindow, PlayWhereTheWebEngineCannotStartSaysWhy) {
+    if (TPreviewEngine::canStart())
+        GTEST_SKIP() << "the web engine can start here (not root, or its sandbox is off)";
+    addPair("beach");
+    setPictures();
+    fWindow.action("actPlay")->trigger();
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::PreviewAsRoot)});
+    EXPECT_EQ(fWindow.preview(), nullptr);
+    EXPECT_TRUE(fWindow.isVisible());
 }

@@ -255,6 +255,12 @@ void TfrmMain::preparePreview() {
 
 // The preview stays open beside the editor; playing again plays the project as it is now.
 void TfrmMain::play(int startRow) {
+    // The web engine would end the whole program rather than start.
+    if (!TPreviewEngine::canStart()) {
+        Prompter().message(this, QMessageBox::Warning, LangText(Text::PreviewAsRoot),
+                           QMessageBox::Ok);
+        return;
+    }
     if (!fPreview) {
         fPreview = new TPreviewWindow([this] { return fEditor->collectPairs(); }, UserSettings(),
                                       *fPreviewEngine, this);

@@ -269,6 +269,8 @@ enum class Text : int {
     PreviewPairShown = 417,
     // Game preview: the game's files cannot be written (the reason).
     PreviewNotWritten = 418,
+    // Game preview: the web engine cannot start for the root user with its sandbox on.
+    PreviewAsRoot = 419,
     // Editor, Find differences in all pairs: the progress (the pair searched, the number of
     // pairs).
     FindingDifferences = 430,
