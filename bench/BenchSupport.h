@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <sys/resource.h>
 
@@ -42,6 +43,23 @@ inline double PeakMemoryMiB() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
+
+// What a benchmark of the editor's windows runs in, set up before its application: the offscreen
+// platform unless another is asked for, and a home folder of its own, so that the user's
+// settings, recent projects and recovery copies are neither read nor touched.
+class WindowBenchHome {
+public:
+    WindowBenchHome() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", fHome.path().toUtf8());
+    }
+    // The home folder, ending with a slash.
+    QString path() const { return fHome.path() + u'/'; }
+
+private:
+    QTemporaryDir fHome;
+};
 
 inline QTextStream& Out() {
     static QTextStream out(stdout);

@@ -70,12 +70,9 @@ void TimeFrames(const char* what, TPictureView& view, int frames,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    const WindowBenchHome home;
     QApplication app(argc, argv);
-    const QString work = home.path() + u'/';
+    const QString work = home.path();
 
     const QString left = work + "left.jpg";
     const QString right = work + "right.jpg";

@@ -141,10 +141,7 @@ double timeUntilShown(TfrmMain& window, const QString& name, int row,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    const WindowBenchHome home;
     RegisterGameScheme();
     QApplication app(argc, argv);
     // The program's files (the demo, the template, the texts) lie in the build's program folder.
