@@ -125,7 +125,7 @@ double timeUntilShown(TfrmMain& window, const QString& name, int row,
         if (at > 0)
             Out() << "  " << what << ": " << at - begin << " ms" << Qt::endl;
     };
-    line("the editor's part (game's files written, window made, page asked to load)", returned);
+    line("the editor held up (pairs copied, window made; files written on a worker)", returned);
     line("page's navigation starts", page[QStringLiteral("navigation")].toDouble());
     line("page's document received", page[QStringLiteral("document")].toDouble());
     line("DOMContentLoaded", page[QStringLiteral("domContentLoaded")].toDouble());

@@ -261,7 +261,8 @@ TEST_F(Preview, ReloadPicksUpTheEditorsChanges) {
     fWindow.action("actSetLeftImage")->trigger();
     ASSERT_EQ(editor().selectedPair()->image1, copy);
     QFile::remove(copy);
-    EXPECT_FALSE(preview->reload());
+    preview->reload();
+    ASSERT_TRUE(waitFor([&] { return !fPrompter->messages.empty(); }));
     ASSERT_EQ(fPrompter->messages.size(), 1u);
     EXPECT_TRUE(fPrompter->messages[0].text.contains(copy))
         << fPrompter->messages[0].text.toStdString();
@@ -291,6 +292,24 @@ TEST_F(Preview, ReloadShowsAPictureChangedOnTheDisk) {
     preview->reload();
     ASSERT_EQ(waitForPair(0).size(), 6);
     EXPECT_TRUE(pageSays(preview->view(), shownWidth, picture.width() / 2));
+}
+
+// The game's files are written beside the editor; of the plays asked for meanwhile, the last
+// one is played and the ones before it never show.
+TEST_F(Preview, PlaysTheLastPlayAskedForWhileWriting) {
+    ASSERT_EQ(playFrom(0).size(), 6);
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    QSignalSpy shown(preview, &TPreviewWindow::pairShown);
+    editor().pairList()->setCurrentRow(2);
+    const QList<QRect> third = gameRects(*editor().selectedPair());
+    preview->play(0);
+    preview->play(1);
+    preview->play(2);
+    EXPECT_EQ(waitForPair(2), third);
+    for (const QList<QVariant>& signal : shown)
+        EXPECT_NE(signal[0].toInt(), 0);
+    EXPECT_FALSE(preview->writing());
 }
 
 // The game keeps its progress from one play to the next in a window; a new window starts

@@ -24,6 +24,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +108,7 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
     layout->addWidget(createBar());
     layout->addWidget(fStage, 1);
 
+    connect(&fWriting, &QFutureWatcher<Written>::finished, this, &TPreviewWindow::written);
     connect(fBridge, &THostBridge::pageReady, this, &TPreviewWindow::pageReady);
     connect(fBridge, &THostBridge::shown, this, &TPreviewWindow::showPair);
     // Leaving the game closes it, as on the phone.
@@ -121,6 +123,8 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
 }
 
 TPreviewWindow::~TPreviewWindow() {
+    // The writer uses the engine's pictures, which may go with the window's owner.
+    fWriting.waitForFinished();
     // The page goes before the bridge it calls.
     delete fView;
 }
@@ -160,36 +164,66 @@ QWidget* TPreviewWindow::createBar() {
     return bar;
 }
 
-bool TPreviewWindow::play(int startRow) {
+void TPreviewWindow::play(int startRow) {
     const TDifferenceInfoPool all = fPairs();
     const int count = static_cast<int>(all.list().size());
-    const int first = startRow < 0 || count == 0 ? -1 : std::min(startRow, count - 1);
-    TDifferenceInfoPool played;
-    for (int row = std::max(first, 0); row < count; ++row)
-        played.put(all.list()[row]);
-    std::unique_ptr<TPreviewContent> content;
-    if (!RunReporting(this, [&] {
-            content = std::make_unique<TPreviewContent>(played, fUser, fEngine.pictures());
-        }))
-        return false;
+    Request request{startRow < 0 || count == 0 ? -1 : std::min(startRow, count - 1), {}, fUser, {}};
+    for (int row = std::max(request.startRow, 0); row < count; ++row)
+        request.pairs.push_back(all.list()[row]->clone());
+    for (const TDifferenceInfo* pair : all.list())
+        request.captions.push_back(pair->caption);
+    if (fWriting.isRunning())
+        fNext = std::move(request);
+    else
+        startWriting(std::move(request));
+}
+
+void TPreviewWindow::reload() {
+    play(fStartRow);
+}
+
+void TPreviewWindow::startWriting(Request request) {
+    fWritingStartRow = request.startRow;
+    fWritingCaptions = std::move(request.captions);
+    const TPictureCache& pictures = fEngine.pictures();
+    fWriting.setFuture(QtConcurrent::run(
+        [&pictures, pairs = std::move(request.pairs), look = std::move(request.look)] {
+            TDifferenceInfoPool played;
+            for (const TDifferenceInfo& pair : pairs)
+                played.put(&pair);
+            Written result;
+            try {
+                result.content = std::make_shared<TPreviewContent>(played, look, pictures);
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            return result;
+        }));
+}
+
+// The files of a play are written: the page plays them, or the user hears why not.
+void TPreviewWindow::written() {
+    Written result = fWriting.result();
+    if (std::optional<Request> next = std::exchange(fNext, std::nullopt)) {
+        // A later play was asked for meanwhile: it is the one the user wants to see.
+        startWriting(std::move(*next));
+        return;
+    }
+    if (result.error) {
+        RunReporting(this, [&] { std::rethrow_exception(result.error); });
+        return;
+    }
     // The game's progress starts afresh with every window.
     const bool fresh = !fContent;
-    fContent = std::move(content);
+    fContent = std::move(result.content);
     fPlay = fEngine.nextPlay();
     fBridge->setPlay(fPlay);
-    fStartRow = first;
-    fCaptions.clear();
-    for (const TDifferenceInfo* pair : all.list())
-        fCaptions.push_back(pair->caption);
+    fStartRow = fWritingStartRow;
+    fCaptions = std::move(fWritingCaptions);
     fEngine.scheme().setFolders(fContent->folders());
     showPair(-1, {});
     installScripts(fresh);
     fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), fPlay));
-    return true;
-}
-
-bool TPreviewWindow::reload() {
-    return play(fStartRow);
 }
 
 // The channel's client first, then the preview's script with its options, both before the

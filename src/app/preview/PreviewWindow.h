@@ -1,13 +1,17 @@
 #pragma once
 
 #include "model/DifferenceInfo.h"
+#include "settings/User.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +24,6 @@ namespace quarmel {
 class THostBridge;
 class TPreviewContent;
 class TPreviewEngine;
-class TUser;
 
 // The game played in a window of the editor, as the phone plays it, from the project as it is
 // in the editor, unsaved changes included. Stays open while editing; Reload picks up the
@@ -35,11 +38,14 @@ public:
     ~TPreviewWindow() override;
 
     // Plays the project anew: from the welcome screen, or, given a row of the pair list, at
-    // once from that pair on. Returns false when the game could not be written (the user was
-    // told; the game shown before stays).
-    bool play(int startRow = -1);
+    // once from that pair on. The game's files are written on a worker, the editor going on
+    // meanwhile; when they cannot be written the user is told and the game shown before stays.
+    // A play asked for while the files of another are written follows it.
+    void play(int startRow = -1);
     // Plays the project again as it is now, from where the last play started.
-    bool reload();
+    void reload();
+    // Whether the game's files are being written.
+    bool writing() const { return fWriting.isRunning(); }
 
     // The screen shapes offered: their size in the page's pixels.
     static QList<QSize> shapes();
@@ -64,6 +70,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A play asked for: its pairs and look copied, so that the editor may change its own
+    // while the files are written.
+    struct Request {
+        int startRow = -1;
+        std::vector<TDifferenceInfo> pairs;
+        TUser look;
+        std::vector<QString> captions; // of all pairs, in list order
+    };
+    // The files of a request written, or why they could not be.
+    struct Written {
+        std::shared_ptr<TPreviewContent> content;
+        std::exception_ptr error;
+    };
+
+    void startWriting(Request request);
+    void written();
     QWidget* createBar();
     void installScripts(bool fresh);
     void fitShape();
@@ -73,7 +95,7 @@ private:
     std::function<TDifferenceInfoPool()> fPairs;
     const TUser& fUser;
     TPreviewEngine& fEngine;
-    std::unique_ptr<TPreviewContent> fContent;
+    std::shared_ptr<TPreviewContent> fContent;
     THostBridge* fBridge;
     QWebEngineView* fView;
     QWidget* fStage = nullptr;
@@ -86,6 +108,10 @@ private:
     int fStartRow = -1;
     int fShownRow = -1;
     std::vector<QString> fCaptions; // of the pairs played, in list order
+    QFutureWatcher<Written> fWriting;
+    int fWritingStartRow = -1;             // of the request being written
+    std::vector<QString> fWritingCaptions; // of the request being written
+    std::optional<Request> fNext;          // asked for while another was written
 };
 
 } // namespace quarmel
