@@ -6,6 +6,7 @@
 // for the preview's signals and reads the page's timeline once at the end: it does not poll the
 // page. Run as root (as in CI) it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
 #include "BenchSupport.h"
+#include "RunningWait.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
 #include "lang/LangStrings.h"
@@ -42,23 +43,8 @@ double now() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Runs the event loop until done() holds or patience (milliseconds) runs out; says whether it
-// holds. The browser's own work runs in this thread's event loop: a wait that sleeps between rounds
-// of events (as QTest::qWaitFor does) would slow the page down and time the waiting instead.
 bool waitUntil(const std::function<bool()>& done, int patience = Patience) {
-    bool held = done();
-    if (held)
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.callOnTimeout([&] {
-        if ((held = done()))
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(patience, &loop, &QEventLoop::quit);
-    loop.exec();
-    return held;
+    return test::WaitInEventLoop(done, patience);
 }
 
 // The page's timeline, in milliseconds since the epoch: the document's navigation and the

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "RunningWait.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
 #include "preview/PreviewWindow.h"
@@ -32,26 +33,8 @@ namespace {
 // The web engine starts its own processes: generous, as the machine may be busy.
 constexpr int Patience = 60000;
 
-// Runs the event loop until done() holds or timeout milliseconds have passed; says whether it
-// holds. The browser's own work runs in this thread's event loop too: QTest::qWaitFor, which
-// sleeps between rounds of events, slows the page down so far that it seems stuck. Like it,
-// this deletes the objects waiting to be deleted (a closed window).
 bool waitFor(const std::function<bool()>& done, int timeout = Patience) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    bool held = done();
-    if (held)
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.callOnTimeout([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if ((held = done()))
-            loop.quit();
-    });
-    check.start(5);
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    loop.exec();
-    return held;
+    return test::WaitInEventLoop(done, timeout);
 }
 
 QRect gameRect(const Rect& r) {
