@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev gstreamer1.0-plugins-good
   qt6-webengine-dev libqt6webenginecore6-bin # the game preview; the second is its web process
+  qtkeychain-qt6-dev # key store passwords in the desktop's keyring
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libopencv-imgproc-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless

@@ -1,3 +1,4 @@
+#include "MemoryKeyring.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // No test reaches the desktop's keyring: by default none answers.
+    quarmel::test::TMemoryKeyring keyring(false);
     quarmel::test::UseBuildProgramFolder();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,3 +1,4 @@
+#include "MemoryKeyring.h"
 #include "ProgramRun.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -8,6 +9,8 @@
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
 #include "wizard/PublishWizard.h"
+#include "wizard/StorePasswords.h"
+#include "wizard/WizardPages.h"
 #include "wizard/WizardRules.h"
 
 #include <QCheckBox>
@@ -125,6 +128,7 @@ protected:
     TDifferenceInfo fPair;
     TDifferenceInfoPool fPool;
     TPrompterScope fPrompter;
+    test::TMemoryKeyring fKeyring;
 };
 
 TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTime) {
@@ -157,7 +161,13 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
         // No default password anybody could know.
         EXPECT_TRUE(edit(wizard, "edtNewPassword")->text().isEmpty());
         EXPECT_TRUE(edit(wizard, "edtNewConfirm")->text().isEmpty());
-        EXPECT_EQ(edit(wizard, "edtCN")->text(), "kitzo");
+        // The owner is the user as the system knows them; the password stays hidden, and the
+        // page says nothing is missing before anything is typed.
+        EXPECT_EQ(edit(wizard, "edtCN")->text(), UserFullName());
+        EXPECT_FALSE(child<QCheckBox>(wizard, "chkShowPswd")->isChecked());
+        EXPECT_EQ(edit(wizard, "edtNewPassword")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(information(wizard), "");
+        EXPECT_FALSE(button(wizard, "btnNext")->isEnabled());
         EXPECT_EQ(edit(wizard, "edtVaidity")->text(), "25");
         edit(wizard, "edtNewLocation")->setText(store);
         edit(wizard, "edtNewPassword")->setText("s3cre");
@@ -245,7 +255,9 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     edit(wizard, "edtPassword")->setText("s3cret!");
     next(wizard);
     ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
-    EXPECT_EQ(UserSettings().keyStorePassword, "s3cret!");
+    // The password is remembered in the keyring, never in the settings file.
+    EXPECT_TRUE(UserSettings().keyStorePassword.isEmpty());
+    EXPECT_EQ(RememberedStorePassword(UserSettings(), fKeyring, store).secret, "s3cret!");
     edit(wizard, "edtVersionName")->setText("1.4");
     fPrompter->buttons = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
     next(wizard);
@@ -323,6 +335,9 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     next(wizard);
     ASSERT_EQ(wizard.page(), TWizardPage::SelectKey);
     EXPECT_EQ(child<QComboBox>(wizard, "cbbSelectKey")->currentText(), "team");
+    EXPECT_EQ(information(wizard), "") << "nothing typed on the page yet";
+    edit(wizard, "edtKeyPassword")->setText("x");
+    edit(wizard, "edtKeyPassword")->clear();
     EXPECT_EQ(information(wizard), LangText(Text::NoKeyPassword));
     edit(wizard, "edtKeyPassword")->setText("not it");
     next(wizard);
@@ -331,12 +346,74 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     edit(wizard, "edtKeyPassword")->setText("store pass");
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign);
-    EXPECT_EQ(UserSettings().keyStorePassword, "store pass");
+    // The right password goes into the keyring; the settings file keeps none.
+    EXPECT_EQ(UserSettings().keyStorePassword, "");
+    EXPECT_EQ(fKeyring.secrets.size(), 1u);
 
     button(wizard, "btnBack")->click();
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
     button(wizard, "btnCancel")->click();
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
+
+    Run again(fPool);
+    EXPECT_EQ(edit(again.wizard, "edtPassword")->text(), "store pass");
+    EXPECT_FALSE(child<QLabel>(again.wizard, "lblNotRemembered")->isVisibleTo(&again.wizard));
+}
+
+// Where no keyring answers, the password is not remembered anywhere, and the page says so.
+TEST_F(Wizard, WithoutAKeyringThePasswordIsNotRemembered) {
+    fKeyring.answers = false;
+    TKeyTool tool;
+    tool.SetKeyPath(path("keys/own.key"));
+    tool.SetKeyPassword("own pass");
+    tool.SetCreatorName("Owner");
+    tool.CreateKey();
+    UserSettings().keyStorePath = path("keys/own.key");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run wizardRun(fPool);
+        TfrmPublish& wizard = wizardRun.wizard;
+        EXPECT_TRUE(child<QLabel>(wizard, "lblNotRemembered")->isVisible());
+        EXPECT_EQ(child<QLabel>(wizard, "lblNotRemembered")->text(),
+                  LangText(Text::PasswordNotRemembered));
+        EXPECT_EQ(edit(wizard, "edtPassword")->text(), "");
+        EXPECT_EQ(information(wizard), "") << "nothing typed yet";
+        QTest::keyClicks(edit(wizard, "edtPassword"), "own");
+        EXPECT_EQ(information(wizard), "");
+        EXPECT_FALSE(button(wizard, "btnNext")->isEnabled());
+        QTest::keyClicks(edit(wizard, "edtPassword"), " pass");
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+        EXPECT_EQ(UserSettings().keyStorePassword, "");
+    }
+}
+
+// At start a password the settings file holds moves into the keyring, the element left empty;
+// where no keyring takes it, the file keeps it.
+TEST(StorePasswords, ThePasswordOfTheSettingsFileMovesIntoTheKeyring) {
+    const struct {
+        bool answers;
+        const char* path;
+        const char* password;
+        bool moved;
+    } cases[] = {
+        {true, "/keys/a.key", "secret", true},
+        {false, "/keys/a.key", "secret", false},
+        {true, "/keys/a.key", "", false},
+        {true, "", "secret", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answers << c.path << c.password);
+        test::TMemoryKeyring keyring(c.answers);
+        TUser user{QString()};
+        user.keyStorePath = c.path;
+        user.keyStorePassword = c.password;
+        EXPECT_EQ(MoveStorePasswordToKeyring(user, keyring), c.moved);
+        EXPECT_EQ(user.keyStorePassword, c.moved ? "" : c.password);
+        const TKeyring::Reading remembered = RememberedStorePassword(user, keyring, c.path);
+        EXPECT_EQ(remembered.secret, c.path[0] ? c.password : "");
+        EXPECT_EQ(remembered.status == TKeyring::Status::Unavailable, !c.answers);
+    }
 }
 
 TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {

@@ -13,6 +13,8 @@
 #include "settings/User.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "wizard/Keyring.h"
+#include "wizard/StorePasswords.h"
 #include "wizard/WizardPages.h"
 #include "wizard/WizardPictures.h"
 
@@ -117,7 +119,7 @@ QWidget* TfrmPublish::createTopPanel() {
     information->addWidget(lblInformation, 1);
     auto* texts = new QVBoxLayout;
     texts->addWidget(
-        NewBoldLabel(panel, "lblTitle", QStringLiteral("Create as android application..")));
+        NewBoldLabel(panel, "lblTitle", QStringLiteral("Publish as an Android application")));
     texts->addLayout(information);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(12, 6, 12, 6);
@@ -149,12 +151,16 @@ QWidget* TfrmPublish::createButtonBar() {
 
 void TfrmPublish::connectHandlers() {
     const auto update = [this] { UpdateButtons(); };
+    const auto typed = [this] {
+        fTyped = true;
+        UpdateButtons();
+    };
     const auto submit = [this] { clickNextIfEnabled(); };
-    connect(fKeyStorePage, &TKeyStorePage::changed, this, update);
+    connect(fKeyStorePage, &TKeyStorePage::changed, this, typed);
     connect(fKeyStorePage, &TKeyStorePage::submitted, this, submit);
-    connect(fKeyPage, &TKeyPage::changed, this, update);
+    connect(fKeyPage, &TKeyPage::changed, this, typed);
     connect(fKeyPage, &TKeyPage::submitted, this, submit);
-    connect(fNewKeyPage, &TNewKeyPage::changed, this, update);
+    connect(fNewKeyPage, &TNewKeyPage::changed, this, typed);
     connect(fNewKeyPage, &TNewKeyPage::submitted, this, submit);
     connect(fApplicationPage, &TApplicationPage::changed, this, update);
     connect(fApplicationPage, &TApplicationPage::submitted, this, submit);
@@ -231,8 +237,12 @@ void TfrmPublish::loadSettings() {
         const QString fallback = fKeytool.KeyRootPath() + DefaultKeyStoreName;
         location = QFileInfo(fallback).isFile() ? fallback : QString();
     }
-    fKeyStorePage->load(location, user.keyStorePassword);
+    const TKeyring::Reading remembered = RememberedStorePassword(user, Keyring(), location);
+    fKeyStorePage->load(location, remembered.secret);
+    if (remembered.status == TKeyring::Status::Unavailable)
+        fKeyStorePage->showNotRemembered();
     fApplicationPage->load(user, FadAds);
+    fTyped = false;
     UpdateButtons();
 }
 
@@ -258,15 +268,18 @@ void TfrmPublish::UpdateButtons() {
 }
 
 void TfrmPublish::UpdateInformation() {
+    // The key pages say what is missing once the user has typed there.
+    const bool quiet = page() != TWizardPage::CreateAndSign && !fTyped;
     const std::optional<Text> entry = WizardInformation(page(), fields());
-    lblInformation->setText(entry ? LangText(*entry) : QString());
+    lblInformation->setText(entry && !quiet ? LangText(*entry) : QString());
     imgError->setVisible(!lblInformation->text().isEmpty());
-    if (page() == TWizardPage::NewKey && entry == Text::NoOwnerName)
+    if (!quiet && page() == TWizardPage::NewKey && entry && *entry == Text::NoOwnerName)
         fNewKeyPage->focusOwnerName();
 }
 
 void TfrmPublish::showPage(TWizardPage page) {
     pgcWizard->setCurrentIndex(static_cast<int>(page));
+    fTyped = false;
 }
 
 void TfrmPublish::setBusy(bool busy) {
@@ -408,7 +421,8 @@ void TfrmPublish::openExistingStore(const QString& location, const QString& pass
     }
     TUser& user = UserSettings();
     user.keyStorePath = location;
-    user.keyStorePassword = password;
+    if (!RememberStorePassword(user, Keyring(), location, password))
+        fKeyStorePage->showNotRemembered();
     // A store this wizard made holds one key named like the store, with the store's password.
     const QString alias = TKeyTool::KeyNameOf(location);
     if (fKeytool.ValidateKeyPassword(location, password, alias, password)) {
@@ -423,8 +437,8 @@ void TfrmPublish::openExistingStore(const QString& location, const QString& pass
 
 void TfrmPublish::prepareNewKey() {
     const QString folder = StartFolder(UserSettings().newKeyStorePath, fKeytool.KeyRootPath());
-    showPage(TWizardPage::NewKey);
     fNewKeyPage->prepare(folder + DefaultKeyStoreName);
+    showPage(TWizardPage::NewKey);
 }
 
 void TfrmPublish::chooseKey(const QString& location, const QString& password) {

@@ -101,6 +101,7 @@ private:
     bool fBusy = false;
     bool fOpened = false;
     bool fCreatedStore = false;
+    bool fTyped = false; // something was typed or chosen on the page shown
 
     QStackedWidget* pgcWizard = nullptr;
     TKeyStorePage* fKeyStorePage = nullptr;

@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace quarmel {
 
@@ -33,7 +35,6 @@ constexpr int MaxVersionCode = 1000;
 constexpr int EllipsisButtonWidth = 32;
 
 const QString DefaultPackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
-const QString NewKeyCreator = QStringLiteral("kitzo");
 
 // An icon whose tip panel shows the lines while the mouse points at it.
 QLabel* tipIcon(QWidget* parent, const char* name, const QStringList& lines) {
@@ -57,6 +58,14 @@ QPushButton* ellipsisButton(QWidget* parent, const char* name) {
 
 } // namespace
 
+QString UserFullName() {
+    const passwd* entry = ::getpwuid(::geteuid());
+    if (!entry || !entry->pw_gecos)
+        return {};
+    // The first of the comma-separated fields is the full name.
+    return QString::fromLocal8Bit(entry->pw_gecos).section(u',', 0, 0).trimmed();
+}
+
 void OpenGuideOnClick(QPushButton* link, Text entry) {
     QObject::connect(link, &QPushButton::clicked, link,
                      [entry] { ShellOpen(ProgramFolder() + LangText(entry)); });
@@ -77,6 +86,9 @@ TKeyStorePage::TKeyStorePage(const TKeyTool& keytool)
     btnSelLocation = NewButton(this, "btnSelLocation", QStringLiteral("Browse..."));
     edtPassword = NewPasswordEdit(this, "edtPassword");
     lblPassword = NewLabel(this, "lblPassword", QStringLiteral("&Password:"), edtPassword);
+    lblNotRemembered = NewLabel(this, "lblNotRemembered", LangText(Text::PasswordNotRemembered));
+    lblNotRemembered->setWordWrap(true);
+    lblNotRemembered->hide();
 
     auto* store = new QGridLayout;
     store->setContentsMargins(24, 0, 0, 0);
@@ -85,6 +97,7 @@ TKeyStorePage::TKeyStorePage(const TKeyTool& keytool)
     store->addWidget(btnSelLocation, 0, 2);
     store->addWidget(lblPassword, 1, 0);
     store->addWidget(edtPassword, 1, 1);
+    store->addWidget(lblNotRemembered, 2, 1, 1, 2);
     auto* choices = new QVBoxLayout;
     choices->addWidget(rbUseExistsStore);
     choices->addLayout(store);
@@ -115,6 +128,10 @@ void TKeyStorePage::load(const QString& location, const QString& password) {
 void TKeyStorePage::offerStore(const QString& location) {
     rbUseExistsStore->setChecked(true);
     edtLocation->setText(location);
+}
+
+void TKeyStorePage::showNotRemembered() {
+    lblNotRemembered->show();
 }
 
 void TKeyStorePage::readInto(TWizardFields& fields) const {
@@ -220,14 +237,11 @@ TNewKeyPage::TNewKeyPage(TKeyTool& keytool)
     rows.addWide(NewSeparator(this), 0, 3);
     rows.add("lblCN", QStringLiteral("F&irst and Last Name:"), edtCN);
     rows.add("lblOU", QStringLiteral("Organizational &Unit:"), edtOU);
-    rows.add("lblO", QStringLiteral("&Organizational:"), edtO);
+    rows.add("lblO", QStringLiteral("&Organization:"), edtO);
     rows.add("lblL", QStringLiteral("City or &Locality:"), edtL);
     rows.add("lblST", QStringLiteral("&State or Province:"), edtST);
     rows.add("lblC", QStringLiteral("Coun&try Code(XX):"), edtC);
     rows.finish();
-    chkShowPswd->setChecked(true);
-    edtNewPassword->setEchoMode(QLineEdit::Normal);
-    edtNewConfirm->setEchoMode(QLineEdit::Normal);
     FilterUnsignedKey(*edtVaidity);
 
     connect(edtNewConfirm, &QLineEdit::textChanged, this, &TNewKeyPage::changed);
@@ -262,11 +276,11 @@ TNewKeyPage::TNewKeyPage(TKeyTool& keytool)
 
 void TNewKeyPage::prepare(const QString& location) {
     edtNewLocation->setText(location);
-    chkShowPswd->setChecked(true);
+    chkShowPswd->setChecked(false);
     // No well-known default: the user chooses the password of the upload key's store.
     edtNewPassword->clear();
     edtNewConfirm->clear();
-    edtCN->setText(NewKeyCreator);
+    edtCN->setText(UserFullName());
 }
 
 void TNewKeyPage::readInto(TWizardFields& fields) const {

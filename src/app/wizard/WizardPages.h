@@ -25,6 +25,9 @@ class TUser;
 // wizard's fields; changed() asks the wizard to weigh its buttons again, submitted() stands for
 // Return in a field that ends the page.
 
+// The full name of the user running the program, as the system knows it; empty when unknown.
+QString UserFullName();
+
 // Makes the link open the guide the string table's entry names.
 void OpenGuideOnClick(QPushButton* link, Text entry);
 
@@ -38,6 +41,8 @@ public:
     void load(const QString& location, const QString& password);
     // Offers the store just made; its password is typed again.
     void offerStore(const QString& location);
+    // Says that no keyring answers, so the password is not remembered.
+    void showNotRemembered();
     void readInto(TWizardFields& fields) const;
     bool useExisting() const;
     QString location() const;
@@ -59,6 +64,7 @@ private:
     QPushButton* btnSelLocation;
     QLineEdit* edtPassword;
     QLabel* lblPassword;
+    QLabel* lblNotRemembered;
 };
 
 // A key of the chosen store, with the key's password.

@@ -276,6 +276,10 @@ enum class Text : int {
     FindingDifferences = 430,
     // Editor, Find differences in all pairs: the button that stops the search.
     StopFinding = 431,
+    // Publish wizard, key store page: no keyring of the desktop answers.
+    PasswordNotRemembered = 455,
+    // Game preview: the game is being prepared, before its first screen shows.
+    PreviewLoading = 456,
 };
 
 } // namespace quarmel
