@@ -4,6 +4,7 @@
 #include "detect/DifferenceDetector.h"
 #include "model/FolderPairs.h"
 #include "model/ProjectFile.h"
+#include "publish/PublishPlan.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
@@ -20,7 +21,7 @@ namespace {
 // own) with a package name of its own, as the editor starts a project.
 ProjectSettings newProjectSettings() {
     ProjectSettings settings = ProjectSettings::From(TUser(QString()));
-    settings.packageName = MakeRandomName();
+    settings.packageName = NewPackageName(settings.ApplicationName);
     return settings;
 }
 
@@ -79,10 +80,6 @@ int RunProjectRequest(const ProjectRequest& request) {
     if (QFileInfo::exists(request.project))
         throw Error(
             QStringLiteral("%1 already exists: name a new project file.").arg(request.project));
-    const QFileInfo project(request.project);
-    if (!project.dir().exists())
-        throw Error(QStringLiteral("There is no folder %1 for the project file.")
-                        .arg(project.absolutePath()));
     std::vector<TDifferenceInfo> pairs = folderPairs(request.pairsFolder);
     TDifferenceInfoList list;
     for (TDifferenceInfo& pair : pairs) {
@@ -95,6 +92,11 @@ int RunProjectRequest(const ProjectRequest& request) {
         }
         list.push_back(&pair);
     }
+    // The project's folder is made once the pairs are known to be good.
+    const QString folder = QFileInfo(request.project).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(
+            QStringLiteral("The folder %1 for the project file cannot be made.").arg(folder));
     WriteProjectFile(request.project, newProjectSettings(), list);
     return static_cast<int>(pairs.size());
 }

@@ -78,12 +78,13 @@ TEST_F(ProjectCommand, CreatesAProjectOfTheFoldersPairsWithTheirDifferences) {
              {{10, 100, 40, 130}, {150, 20, 190, 60}});
     quarmel::test::writeFile(path("pictures/readme.txt"), "not a picture");
 
+    // The project's folder is made as well.
     const quarmel::test::ProgramRun made =
-        runProgram({"create", path("game.xml"), "--pairs", path("pictures"), "--detect"});
+        runProgram({"create", path("games/new/game.xml"), "--pairs", path("pictures"), "--detect"});
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     EXPECT_TRUE(made.output.contains("with 2 pairs")) << made.output.toStdString();
 
-    const ProjectData project = ReadProjectFile(path("game.xml"));
+    const ProjectData project = ReadProjectFile(path("games/new/game.xml"));
     ASSERT_EQ(project.pairs.size(), 2u);
     EXPECT_EQ(project.pairs[0].caption, "forest");
     EXPECT_EQ(project.pairs[0].image1, path("pictures/forestL.png"));
@@ -119,8 +120,7 @@ TEST_F(ProjectCommand, StopsWithoutWritingOnBadInput) {
         const char* says;
     } cases[] = {
         {path("a.xml"), path("missing"), false, "There is no folder"},
-        {path("games/a.xml"), path("sizes"), false, "for the project file"},
-        {path("a.xml"), path("none"), false, "No picture pairs found"},
+        {path("games/a.xml"), path("none"), false, "No picture pairs found"},
         {path("existing.xml"), path("sizes"), false, "already exists"},
         {path("a.xml"), path("sizes"), true, "Pair \"b\": The two pictures differ in size"},
     };
@@ -134,6 +134,7 @@ TEST_F(ProjectCommand, StopsWithoutWritingOnBadInput) {
         }
     }
     EXPECT_FALSE(QFileInfo::exists(path("a.xml")));
+    EXPECT_FALSE(QFileInfo::exists(path("games"))) << "no folder made for a project not written";
     EXPECT_EQ(quarmel::test::readFile(path("existing.xml")), "mine");
     EXPECT_EQ(runProgram({"create", path("a.xml"), "--pairs", path("missing")}).exitCode, 1);
 }

@@ -1,6 +1,7 @@
 #include "preview/PreviewEngine.h"
 
 #include "preview/GameScheme.h"
+#include "preview/PreviewContent.h"
 #include "util/AppUtils.h"
 
 #include <QTimer>
@@ -11,10 +12,20 @@
 
 namespace quarmel {
 
+namespace {
+
+// The parent of the preview's folders, cleared of those an editor that was killed left.
+QString clearedPreviewParent() {
+    TWorkFolder::RemoveStale(GetTempFolder(), PreviewFolderKind);
+    return GetTempFolder();
+}
+
+} // namespace
+
 TPreviewEngine::TPreviewEngine(QObject* parent)
     : QObject(parent)
-    , fPictureFolder(GetTempFolder() + QStringLiteral("preview-pictures-XXXXXX"))
-    , fPictures(fPictureFolder.path() + u'/')
+    , fPictureFolder(clearedPreviewParent(), PreviewFolderKind)
+    , fPictures(fPictureFolder.path())
     , fScheme(new TGameSchemeHandler(this)) {}
 
 TPreviewEngine::~TPreviewEngine() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "publish/PictureCache.h"
+#include "publish/WorkFolder.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -16,7 +16,8 @@ class TGameSchemeHandler;
 // in memory, so that nothing of it is left on the disk), the handler serving the game's files,
 // the pair pictures converted so far, and a page made ahead of time. Prepared once the editor
 // is idle, it lets Play find the web engine started and a page waiting. Goes after every page
-// it gave.
+// it gave. Its folders are removed with it, and those a killed editor left are removed when it
+// is made.
 class TPreviewEngine : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
     const TPictureCache& pictures() const { return fPictures; }
 
 private:
-    QTemporaryDir fPictureFolder;
+    TWorkFolder fPictureFolder;
     TPictureCache fPictures;
     QWebEngineProfile* fProfile = nullptr;
     TGameSchemeHandler* fScheme;

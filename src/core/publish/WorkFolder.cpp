@@ -14,7 +14,10 @@ namespace quarmel {
 
 namespace {
 
-const QString NamePrefix = QStringLiteral("quarmel-publish-");
+QString namePrefix(const QString& kind) {
+    return QStringLiteral("quarmel-") + kind + u'-';
+}
+
 const QString InUseName = QStringLiteral("in-use.lock");
 const QString KeptName = QStringLiteral("kept");
 // A folder without its lock is a publish killed between making the folder and locking it, or
@@ -43,8 +46,8 @@ bool isLeftOver(const QFileInfo& folder) {
 
 } // namespace
 
-TWorkFolder::TWorkFolder(const QString& parent)
-    : fFolder(IncludePathDelimiter(parent) + NamePrefix + QStringLiteral("XXXXXX"))
+TWorkFolder::TWorkFolder(const QString& parent, const QString& kind)
+    : fFolder(IncludePathDelimiter(parent) + namePrefix(kind) + QStringLiteral("XXXXXX"))
     , fInUse(fFolder.filePath(InUseName)) {
     fInUse.setStaleLockTime(0);
     if (!fFolder.isValid() || !isPrivateFolderOfThisUser(QFileInfo(fFolder.path())) ||
@@ -62,9 +65,9 @@ void TWorkFolder::keep() {
     fFolder.setAutoRemove(false);
 }
 
-void TWorkFolder::RemoveStale(const QString& parent) {
+void TWorkFolder::RemoveStale(const QString& parent, const QString& kind) {
     const QFileInfoList entries = QDir(parent).entryInfoList(
-        {NamePrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        {namePrefix(kind) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (isPrivateFolderOfThisUser(entry) && isLeftOver(entry))
             DeleteFolderTree(entry.filePath());
