@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <sys/resource.h>
+#include <vector>
 
 namespace quarmel::bench {
 
@@ -33,6 +35,61 @@ inline QImage DrawScene(QSize size, quint32 seed) {
             painter.drawEllipse(shape);
         else
             painter.drawRoundedRect(shape, 8, 8);
+    }
+    return image;
+}
+
+// One channel of a plasma fractal (midpoint displacement on a square grid): detail at every
+// scale down to single pixels, as in a photo of foliage or gravel.
+inline std::vector<float> PlasmaChannel(int side, QRandomGenerator& random) {
+    const int n = side + 1;
+    std::vector<float> grid(static_cast<size_t>(n) * n);
+    const auto at = [&](int x, int y) -> float& { return grid[static_cast<size_t>(y) * n + x]; };
+    const auto noise = [&](float scale) {
+        return static_cast<float>((random.generateDouble() - 0.5) * scale);
+    };
+    at(0, 0) = at(side, 0) = at(0, side) = at(side, side) = 128;
+    float scale = 255;
+    for (int step = side; step > 1; step /= 2, scale *= 0.75f) {
+        const int half = step / 2;
+        for (int y = half; y < n; y += step)
+            for (int x = half; x < n; x += step)
+                at(x, y) = (at(x - half, y - half) + at(x + half, y - half) +
+                            at(x - half, y + half) + at(x + half, y + half)) /
+                               4 +
+                           noise(scale);
+        for (int y = 0; y < n; y += half)
+            for (int x = (y / half) % 2 ? 0 : half; x < n; x += step) {
+                float sum = 0;
+                int count = 0;
+                for (auto [dx, dy] : {std::pair{-half, 0}, {half, 0}, {0, -half}, {0, half}})
+                    if (x + dx >= 0 && x + dx < n && y + dy >= 0 && y + dy < n) {
+                        sum += at(x + dx, y + dy);
+                        ++count;
+                    }
+                at(x, y) = sum / count + noise(scale);
+            }
+    }
+    return grid;
+}
+
+// A noisy photo-like picture of size, different for every seed: a plasma fractal in each
+// colour channel.
+inline QImage DrawPhoto(QSize size, quint32 seed) {
+    QRandomGenerator random(seed);
+    const int side = 1024;
+    const std::vector<float> channels[] = {PlasmaChannel(side, random), PlasmaChannel(side, random),
+                                           PlasmaChannel(side, random)};
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            int rgb[3];
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = std::clamp(
+                    static_cast<int>(channels[c][static_cast<size_t>(y) * (side + 1) + x]), 0, 255);
+            line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
     }
     return image;
 }

@@ -1,15 +1,18 @@
 // Opens the game preview on the demo project as the user does (Play, then Play from a pair with
-// the preview open and closed before, then Reload) and prints how long each takes until the
-// page shows its screen, broken down: the editor's own part (writing the game's files, making
-// the window), then the page's timeline as the page itself recorded it (navigation, document,
-// DOMContentLoaded, the bridge to the editor, the game ready, the pair shown). The bench waits
-// for the preview's signals and reads the page's timeline once at the end: it does not poll the
-// page. Run as root (as in CI) it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
+// the preview open and closed before, then Reload), then the first Play of a generated 150-pair
+// project of photo-like pictures none of which was converted before, and prints how long each
+// takes until the page shows its screen, broken down: the editor's own part (writing the game's
+// files, making the window), then the page's timeline as the page itself recorded it (navigation,
+// document, DOMContentLoaded, the bridge to the editor, the game ready, the pair shown). The bench
+// waits for the preview's signals and reads the page's timeline once at the end: it does not poll
+// the page. Run as root (as in CI) it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
 #include "BenchSupport.h"
 #include "RunningWait.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
+#include "editor/ProjectCommands.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectFile.h"
 #include "preview/GameScheme.h"
 #include "preview/PreviewContent.h"
 #include "preview/PreviewWindow.h"
@@ -38,6 +41,11 @@ using namespace quarmel::bench;
 namespace {
 
 constexpr int Patience = 60000;
+constexpr int PhotoPairs = 150;
+// Photo-like pictures drawn anew; the other pairs reuse them with a mark of their own, so that
+// every file is new to the picture cache.
+constexpr int PhotosDrawn = 10;
+const QSize PhotoSize(1024, 768);
 
 double now() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -124,6 +132,36 @@ double timeUntilShown(TfrmMain& window, const QString& name, int row,
     return end - begin;
 }
 
+// Writes a project of PhotoPairs pairs of photo-like JPEGs into folder; gives its file.
+QString writePhotoProject(const QString& folder) {
+    std::vector<QImage> photos;
+    for (int n = 0; n < PhotosDrawn; ++n)
+        photos.push_back(DrawPhoto(PhotoSize, static_cast<quint32>(n + 1)));
+    std::vector<TDifferenceInfo> pairs;
+    for (int n = 1; n <= PhotoPairs; ++n) {
+        QImage left = photos[static_cast<size_t>(n % PhotosDrawn)];
+        QPainter(&left).fillRect(n, n, 24, 24, QColor::fromHsv(n * 7 % 360, 200, 200));
+        QImage right = left;
+        QPainter(&right).fillRect(300 + n, 200, 60, 40, Qt::red);
+        TDifferenceInfo& pair = pairs.emplace_back();
+        pair.caption = QStringLiteral("Photo %1").arg(n);
+        pair.image1 = folder + QStringLiteral("/left%1.jpg").arg(n);
+        pair.image2 = folder + QStringLiteral("/right%1.jpg").arg(n);
+        left.save(pair.image1, "JPEG", 90);
+        right.save(pair.image2, "JPEG", 90);
+        pair.addDifference({300 + n, 200, 360 + n, 240});
+    }
+    TDifferenceInfoList list;
+    for (TDifferenceInfo& pair : pairs)
+        list.push_back(&pair);
+    ProjectSettings settings;
+    settings.ApplicationName = QStringLiteral("Photos");
+    settings.VersionName = QStringLiteral("1.0");
+    const QString file = folder + QStringLiteral("/photos.xml");
+    WriteProjectFile(file, settings, list);
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -178,6 +216,25 @@ int main(int argc, char* argv[]) {
     timeUntilShown(window, QStringLiteral("Reload"), 1, [&] {
         window.preview()->findChild<QPushButton*>(QStringLiteral("btnReload"))->click();
     });
+
+    // A large project of photos, its pictures converted for the first time: the first pair
+    // shows once its own pictures are, the others follow on a worker.
+    window.preview()->close();
+    QApplication::processEvents();
+    QTemporaryDir photoFolder;
+    const QString photoProject = writePhotoProject(photoFolder.path());
+    window.projectCommands().openRecent(photoProject);
+    Out() << "photo project: " << window.pairEditor().pairCount() << " pairs of "
+          << PhotoSize.width() << "x" << PhotoSize.height() << " JPEGs, pictures "
+          << (UserSettings().compactPictures ? "compact" : "lossless") << Qt::endl;
+    window.pairEditor().pairList()->setCurrentRow(0);
+    QElapsedTimer whole;
+    whole.start();
+    timeUntilShown(window, QStringLiteral("Play, photo project, first time"), 0,
+                   trigger("actPlayFromPair"));
+    waitUntil([&] { return !window.preview()->writingRest(); }, 10 * Patience);
+    Out() << "  every picture of the photo project written: " << whole.nsecsElapsed() / 1e6 << " ms"
+          << Qt::endl;
     Out() << "peak memory " << PeakMemoryMiB() << " MiB" << Qt::endl;
     return 0;
 }

@@ -51,59 +51,6 @@ double timed(const QString& program, const QStringList& arguments, const QString
     return seconds(timer);
 }
 
-// One channel of a plasma fractal (midpoint displacement on a square grid): detail at every
-// scale down to single pixels, as in a photo of foliage or gravel.
-std::vector<float> plasma(int side, QRandomGenerator& random) {
-    const int n = side + 1;
-    std::vector<float> grid(static_cast<size_t>(n) * n);
-    const auto at = [&](int x, int y) -> float& { return grid[static_cast<size_t>(y) * n + x]; };
-    const auto noise = [&](float scale) {
-        return static_cast<float>((random.generateDouble() - 0.5) * scale);
-    };
-    at(0, 0) = at(side, 0) = at(0, side) = at(side, side) = 128;
-    float scale = 255;
-    for (int step = side; step > 1; step /= 2, scale *= 0.75f) {
-        const int half = step / 2;
-        for (int y = half; y < n; y += step)
-            for (int x = half; x < n; x += step)
-                at(x, y) = (at(x - half, y - half) + at(x + half, y - half) +
-                            at(x - half, y + half) + at(x + half, y + half)) /
-                               4 +
-                           noise(scale);
-        for (int y = 0; y < n; y += half)
-            for (int x = (y / half) % 2 ? 0 : half; x < n; x += step) {
-                float sum = 0;
-                int count = 0;
-                for (auto [dx, dy] : {std::pair{-half, 0}, {half, 0}, {0, -half}, {0, half}})
-                    if (x + dx >= 0 && x + dx < n && y + dy >= 0 && y + dy < n) {
-                        sum += at(x + dx, y + dy);
-                        ++count;
-                    }
-                at(x, y) = sum / count + noise(scale);
-            }
-    }
-    return grid;
-}
-
-QImage drawPhoto(QSize size, quint32 seed) {
-    QRandomGenerator random(seed);
-    const int side = 1024;
-    const std::vector<float> channels[] = {plasma(side, random), plasma(side, random),
-                                           plasma(side, random)};
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            int rgb[3];
-            for (int c = 0; c < 3; ++c)
-                rgb[c] = std::clamp(
-                    static_cast<int>(channels[c][static_cast<size_t>(y) * (side + 1) + x]), 0, 255);
-            line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
-        }
-    }
-    return image;
-}
-
 struct Project {
     QString name;
     QString folder;
@@ -115,7 +62,7 @@ void makePairs(Project& project, bool photos) {
     QDir().mkpath(project.folder);
     for (int n = 1; n <= PairCount; ++n) {
         const auto seed = static_cast<quint32>(n);
-        QImage left = photos ? drawPhoto(PictureSize, seed) : DrawScene(PictureSize, seed);
+        QImage left = photos ? DrawPhoto(PictureSize, seed) : DrawScene(PictureSize, seed);
         QImage right = left;
         QPainter(&right).fillRect(100 + n, 200, 60, 40, Qt::red);
         TDifferenceInfo pair;

@@ -41,6 +41,14 @@ bool isGamePath(const QString& path) {
     return path.startsWith(QLatin1String("assets/")) || path.startsWith(QLatin1String("res/"));
 }
 
+// The path of the file a request asks for: the play's folder goes first.
+QString gamePath(const QUrl& url) {
+    return url.path().section(u'/', 2);
+}
+
+// How often waiting requests look for their files.
+constexpr int WaitingRetryMs = 40;
+
 } // namespace
 
 QUrl GameUrl(const QString& path, int play) {
@@ -62,7 +70,16 @@ void RegisterGameScheme() {
 }
 
 TGameSchemeHandler::TGameSchemeHandler(QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent) {}
+    : QWebEngineUrlSchemeHandler(parent) {
+    fRetry.setInterval(WaitingRetryMs);
+    connect(&fRetry, &QTimer::timeout, this, &TGameSchemeHandler::answerWaiting);
+}
+
+void TGameSchemeHandler::setFilesComing(bool coming) {
+    fFilesComing = coming;
+    if (!coming)
+        answerWaiting();
+}
 
 QString TGameSchemeHandler::fileFor(const QString& path) const {
     if (!isGamePath(path))
@@ -81,23 +98,46 @@ void TGameSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
         return;
     }
-    // The play's folder goes first.
-    const QString path = url.path().section(u'/', 2);
-    const QString file = fileFor(path);
-    if (file.isEmpty()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (answer(job))
+        return;
+    if (fFilesComing && isGamePath(gamePath(url))) {
+        fWaiting.emplace_back(job);
+        fRetry.start();
         return;
     }
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+}
+
+void TGameSchemeHandler::answerWaiting() {
+    std::erase_if(fWaiting, [this](const QPointer<QWebEngineUrlRequestJob>& job) {
+        if (!job)
+            return true;
+        if (answer(job))
+            return true;
+        if (fFilesComing)
+            return false;
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return true;
+    });
+    if (fWaiting.empty())
+        fRetry.stop();
+}
+
+bool TGameSchemeHandler::answer(QWebEngineUrlRequestJob* job) {
+    const QString file = fileFor(gamePath(job->requestUrl()));
+    if (file.isEmpty())
+        return false;
     // Read at once: the game's files are small, and the job owns its copy.
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
-        return;
+        return true;
     }
     auto* reply = new QBuffer(job);
     reply->setData(source.readAll());
     reply->open(QIODevice::ReadOnly);
     job->reply(mimeTypeOf(file), reply);
+    return true;
 }
 
 } // namespace quarmel

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
+#include <vector>
 
 namespace quarmel {
 
@@ -20,7 +24,8 @@ void RegisterGameScheme();
 
 // Serves the game's files as the phone's shell does: every request for assets/... or res/...,
 // below the folder of a play, is answered with the file of that name from the first of the folders
-// that holds it, anything else is refused.
+// that holds it, anything else is refused. While files are still coming, a request for one not
+// there yet waits for it.
 class TGameSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
@@ -30,11 +35,21 @@ public:
     void setFolders(const QStringList& folders) { fFolders = folders; }
     // The file of folders that answers path, or an empty string.
     QString fileFor(const QString& path) const;
+    // Whether files are still being written into the folders: requests wait for them until
+    // this goes off.
+    void setFilesComing(bool coming);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
+    // Answers the job; false when its file is not there (yet).
+    bool answer(QWebEngineUrlRequestJob* job);
+    void answerWaiting();
+
     QStringList fFolders;
+    bool fFilesComing = false;
+    std::vector<QPointer<QWebEngineUrlRequestJob>> fWaiting;
+    QTimer fRetry;
 };
 
 } // namespace quarmel

@@ -1,24 +1,29 @@
 #include "preview/PreviewContent.h"
 
-#include "lang/LangStrings.h"
 #include "publish/GameAssets.h"
-#include "publish/GameContent.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
-#include "util/Error.h"
 
 namespace quarmel {
 
 TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user,
                                  const TPictureCache& pictures)
-    : fFolder(std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("preview-XXXXXX"))) {
-    if (!fFolder->isValid())
-        throw Error(LangText(Text::PreviewNotWritten, fFolder->errorString()));
-    WriteGameContent(pairs, user, user.compactPictures, fFolder->path() + u'/', {}, &pictures);
+    : fFolder(std::make_unique<TWorkFolder>(GetTempFolder(), PreviewFolderKind))
+    , fPictures(pictures) {
+    fRest =
+        WriteGameContentFirstPair(pairs, user, user.compactPictures, fFolder->path(), &pictures);
 }
 
 QStringList TPreviewContent::folders() const {
-    return {fFolder->path() + u'/', TemplateFolder()};
+    return {fFolder->path(), TemplateFolder()};
+}
+
+void TPreviewContent::writeRest() {
+    for (const PairPicture& picture : fRest) {
+        if (fStopped)
+            return;
+        WritePairPicture(picture, &fPictures);
+    }
 }
 
 } // namespace quarmel

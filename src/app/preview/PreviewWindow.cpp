@@ -1,6 +1,7 @@
 #include "preview/PreviewWindow.h"
 
 #include "dialogs/ErrorGuard.h"
+#include "editor/Application.h"
 #include "lang/LangStrings.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -46,6 +48,15 @@ const Shape Shapes[] = {
 
 // The web engine's smallest zoom.
 constexpr double SmallestScale = 0.25;
+
+// Room left on the screen for the window's frame and title, which are known only once shown.
+constexpr int FrameAllowance = 16;
+constexpr int TitleAllowance = 48;
+// Between the editor's pair list and the preview placed beside it.
+constexpr int Gap = 8;
+
+const QString GeometryKey = QStringLiteral("Preview/geometry");
+const QString ShapeKey = QStringLiteral("Preview/shape");
 
 QString resourceText(const QString& name) {
     QFile file(name);
@@ -101,6 +112,12 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
     // window as large as the game.
     fView->setParent(fStage);
     fStage->installEventFilter(this);
+    // Until the page shows its first screen.
+    lblLoading = new QLabel(LangText(Text::PreviewLoading), fStage);
+    lblLoading->setObjectName(QStringLiteral("lblLoading"));
+    lblLoading->setAlignment(Qt::AlignCenter);
+    lblLoading->setStyleSheet(QStringLiteral("color: white; font-size: 16pt;"));
+    lblLoading->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,22 +126,25 @@ TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const
     layout->addWidget(fStage, 1);
 
     connect(&fWriting, &QFutureWatcher<Written>::finished, this, &TPreviewWindow::written);
+    connect(&fWritingRest, &QFutureWatcher<std::exception_ptr>::finished, this,
+            &TPreviewWindow::restWritten);
     connect(fBridge, &THostBridge::pageReady, this, &TPreviewWindow::pageReady);
+    connect(fBridge, &THostBridge::pageReady, lblLoading, &QWidget::hide);
     connect(fBridge, &THostBridge::shown, this, &TPreviewWindow::showPair);
     // Leaving the game closes it, as on the phone.
     connect(fBridge, &THostBridge::exitRequested, this, &QWidget::close);
     connect(fBridge, &THostBridge::linkRequested, this,
             [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
-    const QSize screen = this->screen()->availableGeometry().size();
-    resize(std::min(screen.width(), Shapes[0].size.width() + 200),
-           std::min(screen.height(), Shapes[0].size.height() + 80));
-    setShape(0);
+    restoreLook();
 }
 
 TPreviewWindow::~TPreviewWindow() {
-    // The writer uses the engine's pictures, which may go with the window's owner.
+    saveLook();
+    // The writers use the engine's pictures, which may go with the window's owner.
     fWriting.waitForFinished();
+    stopWritingRest();
+    fEngine.scheme().setFilesComing(false);
     // The page goes before the bridge it calls.
     delete fView;
 }
@@ -137,6 +157,8 @@ QWidget* TPreviewWindow::createBar() {
     for (const Shape& shape : Shapes)
         cbShape->addItem(LangText(shape.name));
     connect(cbShape, &QComboBox::currentIndexChanged, this, &TPreviewWindow::setShape);
+    // A shape the user chooses takes the window to its size, as far as the screen has room.
+    connect(cbShape, &QComboBox::activated, this, [this] { fitWindowToShape(); });
     btnReload = new QPushButton(LangText(Text::PreviewReload), bar);
     btnReload->setObjectName(QStringLiteral("btnReload"));
     btnReload->setToolTip(QKeySequence(Qt::Key_F5).toString(QKeySequence::NativeText));
@@ -183,6 +205,11 @@ void TPreviewWindow::reload() {
 }
 
 void TPreviewWindow::startWriting(Request request) {
+    // Nothing shows before the page has something to show.
+    if (!fContent) {
+        lblLoading->show();
+        lblLoading->raise();
+    }
     fWritingStartRow = request.startRow;
     fWritingCaptions = std::move(request.captions);
     const TPictureCache& pictures = fEngine.pictures();
@@ -210,20 +237,52 @@ void TPreviewWindow::written() {
         return;
     }
     if (result.error) {
+        lblLoading->hide();
         RunReporting(this, [&] { std::rethrow_exception(result.error); });
         return;
     }
     // The game's progress starts afresh with every window.
     const bool fresh = !fContent;
+    stopWritingRest();
     fContent = std::move(result.content);
     fPlay = fEngine.nextPlay();
     fBridge->setPlay(fPlay);
     fStartRow = fWritingStartRow;
     fCaptions = std::move(fWritingCaptions);
     fEngine.scheme().setFolders(fContent->folders());
+    startWritingRest();
     showPair(-1, {});
     installScripts(fresh);
     fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), fPlay));
+}
+
+// The pair pictures past the first pair are written on a worker while the game plays; the game
+// waits for each it asks for before it is written.
+void TPreviewWindow::startWritingRest() {
+    if (!fContent->hasRest())
+        return;
+    fEngine.scheme().setFilesComing(true);
+    fWritingRest.setFuture(QtConcurrent::run([content = fContent]() -> std::exception_ptr {
+        try {
+            content->writeRest();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return {};
+    }));
+}
+
+void TPreviewWindow::stopWritingRest() {
+    if (!fWritingRest.isRunning())
+        return;
+    fContent->stop();
+    fWritingRest.waitForFinished();
+}
+
+void TPreviewWindow::restWritten() {
+    fEngine.scheme().setFilesComing(false);
+    if (const std::exception_ptr error = fWritingRest.result())
+        RunReporting(this, [&] { std::rethrow_exception(error); });
 }
 
 // The channel's client first, then the preview's script with its options, both before the
@@ -259,6 +318,59 @@ double TPreviewWindow::scale() const {
     return fView->zoomFactor();
 }
 
+// The window's place, size and shape of the last time; the first time, the portrait shape at its
+// size beside the editor's pair list, where the screen has room.
+void TPreviewWindow::restoreLook() {
+    QSettings store(EditorPreferencesFile(), QSettings::IniFormat);
+    const int shape = store.value(ShapeKey, 0).toInt();
+    setShape(shape >= 0 && shape < cbShape->count() ? shape : 0);
+    if (!restoreGeometry(store.value(GeometryKey).toByteArray()))
+        placeBesidePairList();
+}
+
+void TPreviewWindow::saveLook() const {
+    QSettings store(EditorPreferencesFile(), QSettings::IniFormat);
+    store.setValue(GeometryKey, saveGeometry());
+    store.setValue(ShapeKey, cbShape->currentIndex());
+}
+
+// The window's size for the shape, scaled down to leave the window whole on the screen: its
+// frame and title included.
+QSize TPreviewWindow::sizeForShape() const {
+    const QSize shape = Shapes[std::max(0, cbShape->currentIndex())].size;
+    const QRect room = screen()->availableGeometry();
+    const QSize bar = cbShape->parentWidget()->sizeHint();
+    const double fit =
+        std::min({1.0, double(room.width() - FrameAllowance) / shape.width(),
+                  double(room.height() - TitleAllowance - bar.height()) / shape.height()});
+    return {std::max(bar.width(), static_cast<int>(std::lround(shape.width() * fit))),
+            static_cast<int>(std::lround(shape.height() * fit)) + bar.height()};
+}
+
+void TPreviewWindow::fitWindowToShape() {
+    const QRect room = screen()->availableGeometry();
+    resize(sizeForShape());
+    // Kept whole on the screen, its title included.
+    const QRect frame = frameGeometry();
+    move(std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() - frame.width())),
+         std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+}
+
+void TPreviewWindow::placeBesidePairList() {
+    resize(sizeForShape());
+    const QRect room = screen()->availableGeometry();
+    const int frameWidth = width() + FrameAllowance;
+    int x = room.right() - frameWidth;
+    const QWidget* owner = parentWidget();
+    const QWidget* list = owner ? owner->findChild<QWidget*>(QStringLiteral("tvList")) : nullptr;
+    if (list && list->isVisible()) {
+        const int beside = list->mapToGlobal(QPoint(list->width(), 0)).x() + Gap;
+        if (beside + frameWidth <= room.right())
+            x = beside;
+    }
+    move(std::max(room.left(), x), room.top());
+}
+
 // The shape at its size when the stage has room for it, else scaled down to fit.
 void TPreviewWindow::fitShape() {
     const QSize shape = Shapes[std::max(0, cbShape->currentIndex())].size;
@@ -271,6 +383,7 @@ void TPreviewWindow::fitShape() {
     fView->setGeometry(QRect(
         QPoint((room.width() - shown.width()) / 2, (room.height() - shown.height()) / 2), shown));
     fView->setZoomFactor(scale);
+    lblLoading->setGeometry(fView->geometry());
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -28,6 +28,7 @@ class TPreviewEngine;
 // The game played in a window of the editor, as the phone plays it, from the project as it is
 // in the editor, unsaved changes included. Stays open while editing; Reload picks up the
 // changes. The screen shape is chosen above the game, which shows at its size or scaled to fit.
+// The window keeps its place, size and shape from one time to the next.
 class TPreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -44,8 +45,11 @@ public:
     void play(int startRow = -1);
     // Plays the project again as it is now, from where the last play started.
     void reload();
-    // Whether the game's files are being written.
+    // Whether the game's files are being written (those the game needs to start).
     bool writing() const { return fWriting.isRunning(); }
+    // Whether pair pictures past the first pair are still being written: the game waits for
+    // each that it asks for first.
+    bool writingRest() const { return fWritingRest.isRunning(); }
 
     // The screen shapes offered: their size in the page's pixels.
     static QList<QSize> shapes();
@@ -86,9 +90,17 @@ private:
 
     void startWriting(Request request);
     void written();
+    void startWritingRest();
+    void stopWritingRest();
+    void restWritten();
     QWidget* createBar();
     void installScripts(bool fresh);
     void fitShape();
+    void restoreLook();
+    void saveLook() const;
+    QSize sizeForShape() const;
+    void fitWindowToShape();
+    void placeBesidePairList();
     void showPair(int pair, const QList<QRect>& differences);
     void setOutlines(bool on);
 
@@ -109,6 +121,8 @@ private:
     int fShownRow = -1;
     std::vector<QString> fCaptions; // of the pairs played, in list order
     QFutureWatcher<Written> fWriting;
+    QFutureWatcher<std::exception_ptr> fWritingRest; // the pictures past the first pair
+    QLabel* lblLoading = nullptr;
     int fWritingStartRow = -1;             // of the request being written
     std::vector<QString> fWritingCaptions; // of the request being written
     std::optional<Request> fNext;          // asked for while another was written

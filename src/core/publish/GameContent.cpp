@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,12 +24,6 @@
 namespace quarmel {
 
 namespace {
-
-struct PictureCopy {
-    QString source;
-    QString dest;
-    QString pair; // the caption of the pair the picture belongs to
-};
 
 void makeFolderOf(const QString& file) {
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -53,13 +48,8 @@ void copyInterfacePicture(const QString& source, const QString& dest) {
 // cores, a picture in flight per core and one more, through cache when set; reports each one
 // written. Raises the error of the first picture, in the given order, that fails, naming its
 // pair.
-void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressProc& progress,
+void copyPairPictures(const std::vector<PairPicture>& copies, const TProgressProc& progress,
                       const TPictureCache* cache) {
-    // A missing picture is told before any work starts, in order.
-    for (const PictureCopy& copy : copies) {
-        if (!QFileInfo::exists(copy.source))
-            throw Error(LangText(Text::PictureMissing, copy.source));
-    }
     if (copies.empty())
         return;
     // Each picture keeps its own failure; the first one in order is told.
@@ -212,16 +202,16 @@ void saveLanguageConfig(const TUser& look, const QString& configFile) {
     xml.Save();
 }
 
-} // namespace
-
-void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
-                      const QString& folder, const TProgressProc& progress,
-                      const TPictureCache* pairPictures) {
+// WriteGameContent writing the first picturesNow pair pictures; returns the others.
+std::vector<PairPicture> writeContent(const TDifferenceInfoPool& pairs, const TUser& look,
+                                      bool compactPictures, const QString& folder,
+                                      const TProgressProc& progress,
+                                      const TPictureCache* pairPictures, std::size_t picturesNow) {
     const QString assets = folder + QStringLiteral("assets/");
     QDir().mkpath(assets);
     copyGameAssets(look, folder);
     std::vector<TDifferenceInfo> clones;
-    std::vector<PictureCopy> pictures;
+    std::vector<PairPicture> pictures;
     int n = 0;
     for (const TDifferenceInfo* pair : pairs.list()) {
         ++n;
@@ -231,12 +221,43 @@ void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool 
         pictures.push_back({pair->image1, assets + clone.image1, pair->caption});
         pictures.push_back({pair->image2, assets + clone.image2, pair->caption});
     }
+    // A missing picture is told before any work starts, in order.
+    for (const PairPicture& picture : pictures) {
+        if (!QFileInfo::exists(picture.source))
+            throw Error(LangText(Text::PictureMissing, picture.source));
+    }
+    std::vector<PairPicture> later;
+    if (picturesNow < pictures.size()) {
+        later.assign(pictures.begin() + static_cast<std::ptrdiff_t>(picturesNow), pictures.end());
+        pictures.resize(picturesNow);
+    }
     copyPairPictures(pictures, progress, pairPictures);
     TDifferenceInfoPool written;
     for (const TDifferenceInfo& clone : clones)
         written.put(&clone);
     saveImageConfig(written, look, assets + QStringLiteral("images.xml"));
     saveLanguageConfig(look, assets + QStringLiteral("language.xml"));
+    return later;
+}
+
+} // namespace
+
+void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
+                      const QString& folder, const TProgressProc& progress,
+                      const TPictureCache* pairPictures) {
+    writeContent(pairs, look, compactPictures, folder, progress, pairPictures,
+                 std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<PairPicture> WriteGameContentFirstPair(const TDifferenceInfoPool& pairs,
+                                                   const TUser& look, bool compactPictures,
+                                                   const QString& folder,
+                                                   const TPictureCache* pairPictures) {
+    return writeContent(pairs, look, compactPictures, folder, {}, pairPictures, 2);
+}
+
+void WritePairPicture(const PairPicture& picture, const TPictureCache* pairPictures) {
+    copyPairPictures({picture}, {}, pairPictures);
 }
 
 } // namespace quarmel

@@ -4,6 +4,7 @@
 #include "publish/PublishProgress.h"
 
 #include <QString>
+#include <vector>
 
 namespace quarmel {
 
@@ -20,5 +21,22 @@ class TUser;
 void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
                       const QString& folder, const TProgressProc& progress,
                       const TPictureCache* pairPictures = nullptr);
+
+// A pair picture of the game: its source, the file it becomes, the caption of its pair.
+struct PairPicture {
+    QString source;
+    QString dest;
+    QString pair;
+};
+
+// WriteGameContent writing, of the pair pictures, only those of the first pair: the game can
+// start while the others are written. Returns the others in the order the game shows them, for
+// WritePairPicture. A missing picture is told here all the same.
+std::vector<PairPicture> WriteGameContentFirstPair(const TDifferenceInfoPool& pairs,
+                                                   const TUser& look, bool compactPictures,
+                                                   const QString& folder,
+                                                   const TPictureCache* pairPictures);
+// Writes one pair picture as WriteGameContent does, raising the same errors.
+void WritePairPicture(const PairPicture& picture, const TPictureCache* pairPictures);
 
 } // namespace quarmel
