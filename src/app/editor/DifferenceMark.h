@@ -59,7 +59,7 @@ private:
     void paintArea(QPainter& painter, const QRectF& area) const;
 
     Rect fRect;
-    MarkStyle fStyle = MarkStyle::Darken;
+    MarkStyle fStyle = MarkStyle::Outline;
     qreal fScreenScale = 1;
     bool fProposal = false;
     Edges fDragEdges;

@@ -11,15 +11,15 @@ QSettings store() {
             QStringLiteral("editor")};
 }
 
-const char* const OutlineName = "outline";
+const char* const DarkenName = "darken";
 
 } // namespace
 
 TEditorPreferences TEditorPreferences::Load() {
     const QSettings settings = store();
     TEditorPreferences preferences;
-    if (settings.value("markStyle").toString() == QLatin1String(OutlineName))
-        preferences.markStyle = MarkStyle::Outline;
+    if (settings.value("markStyle").toString() == QLatin1String(DarkenName))
+        preferences.markStyle = MarkStyle::Darken;
     preferences.keepMarking = settings.value("keepMarking", false).toBool();
     preferences.linkedViews = settings.value("linkedViews", true).toBool();
     return preferences;
@@ -27,8 +27,8 @@ TEditorPreferences TEditorPreferences::Load() {
 
 void TEditorPreferences::save() const {
     QSettings settings = store();
-    settings.setValue("markStyle", markStyle == MarkStyle::Outline ? QLatin1String(OutlineName)
-                                                                   : QLatin1String("darken"));
+    settings.setValue("markStyle", markStyle == MarkStyle::Darken ? QLatin1String(DarkenName)
+                                                                  : QLatin1String("outline"));
     settings.setValue("keepMarking", keepMarking);
     settings.setValue("linkedViews", linkedViews);
 }

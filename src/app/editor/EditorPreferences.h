@@ -13,7 +13,8 @@ enum class MarkStyle {
 // The editor's own choices, kept between sessions beside the editor; they are no part of a
 // project or of the game's settings.
 struct TEditorPreferences {
-    MarkStyle markStyle = MarkStyle::Darken;
+    // Photos stay readable under an outline; darkening is a choice.
+    MarkStyle markStyle = MarkStyle::Outline;
     // The marking mode stays on after a mark is drawn, until Esc.
     bool keepMarking = false;
     // Scrolling or zooming one picture view does the same to the other.

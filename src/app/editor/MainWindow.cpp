@@ -3,6 +3,7 @@
 #include "designer/InterfaceDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ErrorGuard.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SetAndroidSdkDialog.h"
 #include "editor/Application.h"
@@ -40,12 +41,12 @@ const CommandText WindowCommands[] = {
     {"actExit", "Exit", "", {}},
     {"actBuild", "&Build", "Build as an android application", QKeySequence(Qt::CTRL | Qt::Key_B),
      "build"},
-    {"actSetAndroidSDKPath", "Set android SDK path", "", {}},
+    {"actSetAndroidSDKPath", "Set Android SDK folder...", "", {}},
     {"actPlay", "&Play", "Play the game here", QKeySequence(Qt::Key_F5), "play"},
     {"actPlayFromPair", "Play from this pair", "Play the game from this pair on", {}},
     {"actHelp", "Help", "Help", QKeySequence(Qt::Key_F1), "help"},
     {"actAbout", "About", "About", {}},
-    {"actContact", "Contact us..", "Contact us..", {}},
+    {"actContact", "Contact us...", "Contact us...", {}},
 };
 
 } // namespace
@@ -107,7 +108,8 @@ void TfrmMain::createCommands() {
         TfrmSetAndroidSDK dialog(this);
         dialog.exec();
     });
-    on("actHelp", [] { ShellOpen(ProgramFolder() + LangText(Text::HelpIndex)); });
+    // The guide shows in a window of its own, with or without a web browser.
+    on("actHelp", [this] { ShowGuide(this, LangText(Text::HelpIndex)); });
     on("actContact", [] { ShellOpen(LangText(Text::ContactPage)); });
     connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, &ShowAboutBox);
 }

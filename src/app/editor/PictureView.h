@@ -142,7 +142,7 @@ private:
     QGraphicsRectItem* fRubberBox = nullptr;
     std::vector<TDifferenceMark*> fMarks;
     QString fFileName;
-    MarkStyle fMarkStyle = MarkStyle::Darken;
+    MarkStyle fMarkStyle = MarkStyle::Outline;
     bool fMarking = false;
     bool fDrawing = false;
     QPoint fDrawStart;
