@@ -18,8 +18,8 @@ int main(int argc, char* argv[]) {
         return exitCode;
     try {
         const int pairs = quarmel::RunProjectRequest(*request);
-        QTextStream(stderr) << "Written " << request->project << " with " << pairs << " pairs"
-                            << Qt::endl;
+        QTextStream(stderr) << "Written " << request->project << " with " << pairs
+                            << (pairs == 1 ? " pair" : " pairs") << Qt::endl;
         return 0;
     } catch (const quarmel::Error& error) {
         QTextStream(stderr) << error.message() << Qt::endl;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -25,12 +26,11 @@ TEST(InputStringDialog, BuildsItsTextsFromTheThingAskedFor) {
         bool exists;
         QString caption, label, hint;
     } cases[] = {
-        {"Name of pair", false, "Input name of pair",
-         "Name of pair:", "Please input the name of pair"},
-        {"Name of pair", true, "Input name of pair",
-         "Name of pair:", "Name of pair exists,please input another name of pair"},
-        {QString::fromUtf8("Ärger Name"), false, QString::fromUtf8("Input Ärger name"),
-         QString::fromUtf8("Ärger Name:"), QString::fromUtf8("Please input the Ärger name")},
+        {"Pair name", false, "Enter pair name", "Pair name:", "Please enter the pair name."},
+        {"Pair name", true, "Enter pair name",
+         "Pair name:", "This pair name is taken: please enter another."},
+        {QString::fromUtf8("Ärger Name"), false, QString::fromUtf8("Enter Ärger name"),
+         QString::fromUtf8("Ärger Name:"), QString::fromUtf8("Please enter the Ärger name.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint.toStdString());
@@ -40,6 +40,8 @@ TEST(InputStringDialog, BuildsItsTextsFromTheThingAskedFor) {
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), c.caption);
         EXPECT_EQ(Child<QTabWidget>(dialog, "pgcInput").tabText(0), c.caption);
+        // One page shows no tab: the title names it.
+        EXPECT_FALSE(Child<QTabWidget>(dialog, "pgcInput").tabBar()->isVisible());
         EXPECT_EQ(Child<QLabel>(dialog, "lblValue").text(), c.label);
         EXPECT_EQ(Child<QLabel>(dialog, "lblHint").text(), c.hint);
         EXPECT_EQ(dialog.size(), QSize(401, 143));
@@ -123,8 +125,8 @@ TEST(InputString, SaysWhenTheNameIsTaken) {
         hint = Child<QLabel>(dialog, "lblHint").text();
         dialog.reject();
     });
-    quarmel::InputString("Name of pair", "A", TStringType::stString, true);
-    EXPECT_EQ(hint, "Name of pair exists,please input another name of pair");
+    quarmel::InputString("Pair name", "A", TStringType::stString, true);
+    EXPECT_EQ(hint, "This pair name is taken: please enter another.");
 }
 
 TEST(BrowseForFolder, OpensOnTheFolderTheLastCallReturned) {

@@ -99,7 +99,9 @@ TEST_F(MainWindow, StartsWithANewProject) {
     EXPECT_TRUE(editor().startPanel()->isVisible());
     EXPECT_TRUE(enabled("actAddPair"));
     EXPECT_EQ(UserSettings().ApplicationName, "New game");
-    EXPECT_FALSE(UserSettings().packageName.isEmpty());
+    // The package name reads as the application's name.
+    EXPECT_TRUE(UserSettings().packageName.startsWith("newgame_"))
+        << UserSettings().packageName.toStdString();
 }
 
 TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
@@ -108,8 +110,9 @@ TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
     EXPECT_FALSE(editor().startPanel()->isVisible());
     fPrompter->names = {"BEACH", "beach", QString::fromUtf8("Beach\xC3\xA9")};
     fWindow.action("actAddPair")->trigger();
+    // Asked again, the name typed stays in the box.
     EXPECT_EQ(fPrompter->nameHints.mid(1),
-              (QStringList{"Name of pair||new", "Name of pair||exists", "Name of pair||exists"}));
+              (QStringList{"Pair name||new", "Pair name|BEACH|exists", "Pair name|beach|exists"}));
     ASSERT_EQ(editor().pairList()->count(), 2);
     EXPECT_EQ(editor().selectedPair()->caption, QString::fromUtf8("Beach\xC3\xA9"));
 
@@ -117,9 +120,9 @@ TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
     fPrompter->nameHints.clear();
     fPrompter->names = {QString::fromUtf8("BEACH\xC3\xA9")};
     fWindow.action("actRenamePair")->trigger();
-    EXPECT_EQ(
-        fPrompter->nameHints,
-        (QStringList{QString::fromUtf8("Name of pair|Beach\xC3\xA9|new"), "Name of pair||exists"}));
+    EXPECT_EQ(fPrompter->nameHints,
+              (QStringList{QString::fromUtf8("Pair name|Beach\xC3\xA9|new"),
+                           QString::fromUtf8("Pair name|BEACH\xC3\xA9|exists")}));
     EXPECT_EQ(editor().pairList()->item(1)->text(), QString::fromUtf8("Beach\xC3\xA9"));
     fPrompter->names = {"Forest"};
     fWindow.action("actRenamePair")->trigger();
@@ -855,7 +858,7 @@ TEST_F(MainWindow, KeysDeleteAndMoveTheSelectedMarks) {
     EXPECT_TRUE(fPrompter->asked().last().contains("Room"));
 }
 
-// Marks darken the picture, or show as outlines it shows through; the choice is remembered.
+// Marks show as outlines the picture shows through, or darken it; the choice is remembered.
 TEST_F(MainWindow, TheMarkStyleIsAViewChoice) {
     addPair("Room");
     setPictures();
@@ -866,20 +869,22 @@ TEST_F(MainWindow, TheMarkStyleIsAViewChoice) {
         const QImage screen = editor().leftView()->viewport()->grab().toImage();
         return screen.pixelColor(editor().leftView()->mapFromScene(QPointF(pixel)));
     };
-    // The picture is (200, 220, 240): darkening ANDs every channel with 128.
-    EXPECT_EQ(shown({70, 60}), QColor(128, 128, 128));
-    EXPECT_EQ(shown({150, 60}), QColor(200, 220, 240));
-
-    fWindow.action("actMarkOutline")->trigger();
+    // The picture is (200, 220, 240); by default the mark is an outline with a light tint.
+    EXPECT_TRUE(fWindow.action("actMarkOutline")->isChecked());
     const QColor inside = shown({70, 60});
     EXPECT_GT(inside.red(), 200); // lighter than the picture, never darker
     EXPECT_GE(inside.green(), 220);
     const QColor edge = shown({20, 60});
     EXPECT_GT(edge.red(), edge.green() + 100);
-    EXPECT_EQ(TEditorPreferences::Load().markStyle, MarkStyle::Outline);
+    EXPECT_EQ(shown({150, 60}), QColor(200, 220, 240));
+
+    // Darkening ANDs every channel with 128.
+    fWindow.action("actMarkDarken")->trigger();
+    EXPECT_EQ(shown({70, 60}), QColor(128, 128, 128));
+    EXPECT_EQ(TEditorPreferences::Load().markStyle, MarkStyle::Darken);
     TfrmMain another;
-    EXPECT_TRUE(another.action("actMarkOutline")->isChecked());
-    EXPECT_FALSE(another.action("actMarkDarken")->isChecked());
+    EXPECT_TRUE(another.action("actMarkDarken")->isChecked());
+    EXPECT_FALSE(another.action("actMarkOutline")->isChecked());
 }
 
 // For root the web engine starts only with its sandbox off, and would otherwise end the whole

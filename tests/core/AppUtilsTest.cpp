@@ -178,18 +178,6 @@ TEST(PathsAndNames, SplitStringKeepsEmptyPieces) {
     SplitString("a", ",", nullptr);
 }
 
-TEST(PathsAndNames, NumberToLetters) {
-    const std::pair<int, const char*> cases[] = {{0, ""},    {-5, ""},    {1, "A"},
-                                                 {26, "Z"},  {27, "AA"},  {52, "AZ"},
-                                                 {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
-    for (const auto& [number, letters] : cases)
-        EXPECT_EQ(NumberToLetters(number), letters) << number;
-}
-
-TEST(PathsAndNames, RandomNamesAreCapitalLetters) {
-    EXPECT_TRUE(QRegularExpression("^[A-Z]{6,}$").match(MakeRandomName()).hasMatch());
-}
-
 TEST(Texts, FormatFillsPlaceholdersInOrder) {
     EXPECT_EQ(FormatText("%s: %d of %s%%", {"a", "3", "b"}), "a: 3 of b%");
     EXPECT_EQ(FormatText("%s and %s", {"one"}), "one and ");

@@ -39,6 +39,33 @@ TEST(PublishPlan, PackageNamesFollowAndroidsRules) {
     }
 }
 
+// New package names read as the application's name and are always taken by Android.
+TEST(PublishPlan, NewPackageNamesComeFromTheApplicationName) {
+    const struct {
+        const char* appName;
+        const char* word;
+    } cases[] = {
+        {"New game", "newgame"},
+        {"Spot the Cat 2", "spotthecat2"},
+        {"Caf\xc3\xa9 \xc3\x9c"
+         "ber",
+         "cafeuber"},
+        {"3 Little Pigs", "littlepigs"},
+        {"class", "class"},
+        {"", "game"},
+        {"\xe7\x8c\xab!", "game"},
+        {"A very long name of a game that goes on and on", "averylongnameofagamethat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.appName);
+        const QString name = NewPackageName(QString::fromUtf8(c.appName));
+        EXPECT_TRUE(name.startsWith(QString::fromLatin1(c.word) + u'_')) << name.toStdString();
+        EXPECT_EQ(name.size(), qsizetype(qstrlen(c.word)) + 5);
+        EXPECT_EQ(PackageNameProblem(QStringLiteral("com.example.games"), name), std::nullopt);
+    }
+    EXPECT_NE(NewPackageName("Pond"), NewPackageName("Pond")) << "two new projects differ";
+}
+
 TEST(PublishPlan, TheRequestComesFromTheSettingsAndTheKey) {
     TUser settings{QString()};
     settings.ApplicationName = "Spot it";

@@ -289,10 +289,10 @@ TBasicPage::TBasicPage()
     udImageNumber = number("ImageNumber", 0, 100);
     udAddImageNumber = number("AddImageNumber", 0, 100);
     const std::tuple<QSpinBox*, const char*, const char*, const char*> rules[] = {
-        {udRoundTime, "lblRoundTime", "The first round duration:", "Seconds"},
-        {udReduceTime, "lblReduceTime", "Reduce time for round up:", "Seconds"},
-        {udImageNumber, "lblImageNumber", "The first round image:", "Images"},
-        {udAddImageNumber, "lblAddImageNumber", "Add image for round up:", "Images"},
+        {udRoundTime, "lblRoundTime", "Time for the first round:", "seconds"},
+        {udReduceTime, "lblReduceTime", "Less time each round:", "seconds"},
+        {udImageNumber, "lblImageNumber", "Pictures in the first round:", "pictures"},
+        {udAddImageNumber, "lblAddImageNumber", "More pictures each round:", "pictures"},
     };
     auto* numbers = new QGridLayout;
     int row = 0;

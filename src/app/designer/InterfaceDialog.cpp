@@ -18,7 +18,7 @@ namespace quarmel {
 TfrmInterface::TfrmInterface(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmInterface"));
-    setWindowTitle(QStringLiteral("Setting interface"));
+    setWindowTitle(QStringLiteral("Game interface"));
     SetFixedFrame(*this, 712, 566);
 
     pgcInterface = Named(new QTabWidget, "pgcInterface");

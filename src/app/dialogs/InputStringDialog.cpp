@@ -37,6 +37,8 @@ TfrmInputString::TfrmInputString(QWidget* parent)
     auto* tsInput = new QWidget;
     tsInput->setObjectName(QStringLiteral("tsInput"));
     pgcInput->addTab(tsInput, QString());
+    // One page needs no tab: the window's title names it.
+    pgcInput->setTabBarAutoHide(true);
 
     auto* imgHint = new QLabel(tsInput);
     imgHint->setObjectName(QStringLiteral("imgHint"));
@@ -85,7 +87,7 @@ void TfrmInputString::setStringType(TStringType type) {
 void TfrmInputString::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     const QString lowerCaption = LowerAsciiLetters(showcaption_);
-    const QString caption = FormatText(QStringLiteral("Input %s"), {lowerCaption});
+    const QString caption = FormatText(QStringLiteral("Enter %s"), {lowerCaption});
     setWindowTitle(caption);
     pgcInput->setTabText(0, caption);
 
@@ -93,9 +95,9 @@ void TfrmInputString::showEvent(QShowEvent* event) {
     lblValue->adjustSize();
     edtValue->move(EditLeft + lblValue->width() - DesignLabelWidth, edtValue->y());
 
-    lblHint->setText(exists_ ? FormatText(QStringLiteral("%s exists,please input another %s"),
-                                          {showcaption_, lowerCaption})
-                             : FormatText(QStringLiteral("Please input the %s"), {lowerCaption}));
+    lblHint->setText(exists_ ? FormatText(QStringLiteral("This %s is taken: please enter another."),
+                                          {lowerCaption})
+                             : FormatText(QStringLiteral("Please enter the %s."), {lowerCaption}));
     lblHint->adjustSize();
 
     // Compared with the initial value of before, so OK opens enabled.

@@ -50,7 +50,7 @@ TfrmSetAndroidSDK::TfrmSetAndroidSDK(QWidget* parent)
     auto* pgcSetAS = Named(new QTabWidget(this), "pgcSetAS");
     pgcSetAS->setGeometry(4, 4, 563, 244);
     auto* tsSetAS = Named(new QWidget, "tsSetAS");
-    tsSetAS->setWindowTitle(QStringLiteral("Set android sdk root path"));
+    tsSetAS->setWindowTitle(QStringLiteral("Android SDK folder"));
     pgcSetAS->addTab(tsSetAS, tsSetAS->windowTitle());
     // The page's title is its tab's caption, so that translations reach the tab.
     connect(tsSetAS, &QWidget::windowTitleChanged, pgcSetAS,

@@ -330,7 +330,7 @@ bool TPairEditor::pairNameExists(const QString& name) const {
 QString TPairEditor::askPairName(const QString& initial) {
     QString name = Prompter().inputText(this, LangText(Text::PairNamePrompt), initial, false);
     while (!name.isEmpty() && pairNameExists(name))
-        name = Prompter().inputText(this, LangText(Text::PairNamePrompt), QString(), true);
+        name = Prompter().inputText(this, LangText(Text::PairNamePrompt), name, true);
     return name;
 }
 

@@ -7,6 +7,7 @@
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
 #include "publish/GameAssets.h"
+#include "publish/PublishPlan.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
 
@@ -25,7 +26,7 @@ const CommandText ProjectCommands[] = {
      QKeySequence(Qt::CTRL | Qt::Key_L), "load"},
     {"actSaveProject", "Save project", "Save project as a config file.",
      QKeySequence(Qt::CTRL | Qt::Key_S), "save"},
-    {"actSaveProjectAs", "Save project as..", "", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    {"actSaveProjectAs", "Save project as...", "", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
 };
 
 QString templateIcon() {
@@ -78,7 +79,7 @@ void TProjectCommands::applyNewProjectSettings() {
     TUser& user = UserSettings();
     user.ApplicationName = QString::fromLatin1(TUser::DefaultApplicationName);
     user.PackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
-    user.packageName = MakeRandomName();
+    user.packageName = NewPackageName(user.ApplicationName);
     user.applicationIcon = templateIcon();
 }
 

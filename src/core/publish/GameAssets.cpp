@@ -50,7 +50,7 @@ const GameAsset Assets[] = {
      "res/drawable-mdpi/button_replay.png"},
     {&TUser::nextButton, AssetPage::Result, "Next button", "res/drawable-mdpi/button_next.png"},
 
-    {&TUser::music_StartBg, AssetPage::Music, "Start backgroud", "assets/bg.ogg"},
+    {&TUser::music_StartBg, AssetPage::Music, "Start background", "assets/bg.ogg"},
     {&TUser::music_GameBg, AssetPage::Music, "Game background", "assets/back2new.ogg"},
     {&TUser::music_Alarm, AssetPage::Music, "Alarm", "assets/alarm.ogg"},
     {&TUser::music_Success, AssetPage::Music, "Win", "assets/win.ogg"},

@@ -5,6 +5,7 @@
 #include "tools/KeyTool.h"
 #include "util/Error.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 
 namespace quarmel {
@@ -31,12 +32,35 @@ bool hasBlank(const QString& text) {
     return text.contains(u' ');
 }
 
+constexpr qsizetype MaxNameWordLength = 24;
+constexpr int RandomTailLength = 4;
+
+QString randomTail() {
+    static const QString characters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString tail;
+    for (int i = 0; i < RandomTailLength; ++i)
+        tail += characters.at(QRandomGenerator::global()->bounded(characters.size()));
+    return tail;
+}
+
 } // namespace
 
 QString FullPackageName(const QString& prefix, const QString& name) {
     QString package = prefix;
     package.remove(u' ');
     return package + u'.' + name;
+}
+
+QString NewPackageName(const QString& appName) {
+    QString word;
+    for (const QChar c : appName.normalized(QString::NormalizationForm_KD)) {
+        if (isAsciiLetter(c) || (isDigit(c) && !word.isEmpty()))
+            word += c.toLower();
+    }
+    word.truncate(MaxNameWordLength);
+    if (word.isEmpty())
+        word = QStringLiteral("game");
+    return word + u'_' + randomTail();
 }
 
 bool IsValidPackagePrefix(const QString& text) {

@@ -27,6 +27,11 @@ bool IsValidPackagePrefix(const QString& text);
 // letters, digits and underscores.
 bool IsValidAndroidPackage(const QString& text);
 
+// A package name for a new project: the application name's letters and digits in lower case
+// (accents dropped; "game" when none are left), an underscore and a short random tail, as in
+// "spotthecat_k3x9". Always a valid part of an Android package.
+QString NewPackageName(const QString& appName);
+
 // The first rule of the package prefix and name that the two break, as the string table's
 // entry that tells it; none when Android takes the package.
 std::optional<Text> PackageNameProblem(const QString& prefix, const QString& name);

@@ -5,8 +5,6 @@
 #include "util/Version.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -14,7 +12,6 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QUrl>
-#include <chrono>
 #include <clocale>
 #include <langinfo.h>
 
@@ -306,27 +303,6 @@ bool IsValidPathText(const QString& text) {
             return false;
     }
     return true;
-}
-
-QString NumberToLetters(std::int32_t number) {
-    QString letters;
-    while (number > 0) {
-        letters.prepend(QChar(u'A' + (number - 1) % 26));
-        number = (number - 1) / 26;
-    }
-    return letters;
-}
-
-QString MakeRandomName() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const auto days = static_cast<std::int32_t>(QDate(1, 1, 1).daysTo(now.date()) + 1);
-    const auto milliseconds = static_cast<std::int32_t>(now.time().msecsSinceStartOfDay());
-    // Milliseconds of the monotonic clock, which counts from system start, as a signed 32-bit
-    // number: past 2^31 it is negative and adds no letters.
-    const auto uptime = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    const auto ticks = static_cast<std::int32_t>(static_cast<std::uint32_t>(uptime.count()));
-    return NumberToLetters(days) + NumberToLetters(milliseconds) + NumberToLetters(ticks);
 }
 
 bool ParseInt32(const QString& text, std::int32_t* value) {

@@ -83,11 +83,6 @@ QString MakeValidFileName(const QString& text);
 // False when text holds a character of code 128 or above or one of " * < > ? |
 bool IsValidPathText(const QString& text);
 
-// Bijective base-26 capital letters: 1 "A", 26 "Z", 27 "AA"; empty for 0 or less.
-QString NumberToLetters(std::int32_t number);
-// A name of capital letters made from the date, the time and the system tick count.
-QString MakeRandomName();
-
 // Reads optional leading blanks, an optional sign and decimal digits with nothing after them,
 // within the signed 32-bit range.
 bool ParseInt32(const QString& text, std::int32_t* value);
