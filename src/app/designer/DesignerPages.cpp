@@ -288,21 +288,27 @@ TBasicPage::TBasicPage()
     udReduceTime = number("ReduceTime", 0, 100);
     udImageNumber = number("ImageNumber", 0, 100);
     udAddImageNumber = number("AddImageNumber", 0, 100);
-    const std::tuple<QSpinBox*, const char*, const char*, const char*> rules[] = {
-        {udRoundTime, "lblRoundTime", "Time for the first round:", "seconds"},
-        {udReduceTime, "lblReduceTime", "Less time each round:", "seconds"},
-        {udImageNumber, "lblImageNumber", "Pictures in the first round:", "pictures"},
-        {udAddImageNumber, "lblAddImageNumber", "More pictures each round:", "pictures"},
+    // The unit is counted: "1 second", "2 seconds" (a translated unit stays as it is).
+    const std::tuple<QSpinBox*, const char*, const char*, const char*, const char*> rules[] = {
+        {udRoundTime, "lblRoundTime", "Time for the first round:", "second", "seconds"},
+        {udReduceTime, "lblReduceTime", "Less time each round:", "second", "seconds"},
+        {udImageNumber, "lblImageNumber", "Pictures in the first round:", "picture", "pictures"},
+        {udAddImageNumber, "lblAddImageNumber", "More pictures each round:", "picture", "pictures"},
     };
     auto* numbers = new QGridLayout;
     int row = 0;
-    for (const auto& [spin, label, caption, unit] : rules) {
+    for (const auto& [spin, label, caption, one, many] : rules) {
         numbers->addWidget(
             NewLabel(nullptr, QString::fromLatin1(label), QString::fromLatin1(caption)), row, 0);
         numbers->addWidget(spin, row, 1);
-        numbers->addWidget(NewLabel(nullptr, QLatin1String(label) + QStringLiteral("Unit"),
-                                    QString::fromLatin1(unit)),
-                           row, 2);
+        QLabel* unit = NewLabel(nullptr, QLatin1String(label) + QStringLiteral("Unit"),
+                                QString::fromLatin1(many));
+        numbers->addWidget(unit, row, 2);
+        connect(spin, &QSpinBox::valueChanged, unit,
+                [unit, one = QString::fromLatin1(one), many = QString::fromLatin1(many)](int n) {
+                    if (unit->text() == one || unit->text() == many)
+                        unit->setText(n == 1 ? one : many);
+                });
         ++row;
     }
     numbers->setColumnStretch(2, 1);
