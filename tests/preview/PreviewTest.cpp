@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 #include "RunningWait.h"
+#include "editor/Application.h"
+#include "lang/LangStrings.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
 #include "preview/PreviewWindow.h"
@@ -18,7 +20,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -400,3 +405,88 @@ TEST(GameScheme, ServesOnlyTheGamesFiles) {
 }
 
 #include "PreviewTest.moc"
+
+// The first play shows a loading sign until the page's first screen; the pictures of the pairs
+// after the first are written while the game plays, and each reaches the page, however early
+// the page asks for it.
+TEST_F(Preview, TheFirstPlayShowsALoadingSignAndEveryPictureArrives) {
+    fWindow.action("actPlay")->trigger();
+    TPreviewWindow* preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    auto* loading = preview->findChild<QLabel*>("lblLoading");
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_EQ(loading->text(), LangText(Text::PreviewLoading));
+    QSignalSpy ready(preview, &TPreviewWindow::pageReady);
+    ASSERT_TRUE(ready.wait(Patience));
+    EXPECT_FALSE(loading->isVisible());
+
+    // Every pair picture images.xml names, asked for at once.
+    const QString statuses = R"((function () {
+      if (!window.fetched) {
+        window.fetched = 'waiting';
+        var request = new XMLHttpRequest();
+        request.open('GET', 'images.xml');
+        request.onload = function () {
+          var names = [];
+          Array.prototype.forEach.call(request.responseXML.getElementsByTagName('pairs'), function (p) {
+            names.push(p.getAttribute('member1'), p.getAttribute('member2'));
+          });
+          Promise.all(names.map(function (name) {
+            return new Promise(function (done) {
+              var img = new Image();
+              img.onload = function () { done(img.naturalWidth > 0 ? 'shown' : 'empty'); };
+              img.onerror = function () { done('failed'); };
+              img.src = encodeURIComponent(name);
+            });
+          })).then(function (s) { window.fetched = s.join(' '); });
+        };
+        request.send();
+      }
+      return window.fetched;
+    })())";
+    EXPECT_TRUE(pageSays(preview->view(), statuses, "shown shown shown shown shown shown"))
+        << evaluate(preview->view(), "String(window.fetched)").toString().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !preview->writingRest(); }));
+}
+
+// The window opens beside the pair list, keeps its title on the screen, takes the size of a
+// shape the user chooses as far as the screen has room, and comes back with its place, size and
+// shape the next time.
+TEST_F(Preview, TheWindowKeepsItsPlaceSizeAndShape) {
+    QSettings(EditorPreferencesFile(), QSettings::IniFormat).remove("Preview");
+    playFrom(0);
+    QPointer<TPreviewWindow> preview = fWindow.preview();
+    ASSERT_TRUE(preview);
+    const QRect room = preview->screen()->availableGeometry();
+    const QWidget* list = editor().pairList();
+    EXPECT_GE(preview->frameGeometry().left(), list->mapToGlobal(QPoint(list->width(), 0)).x());
+    EXPECT_TRUE(room.contains(preview->frameGeometry()))
+        << testing::PrintToString(preview->frameGeometry());
+
+    auto* shapes = preview->findChild<QComboBox*>("cbShape");
+    for (int shape : {2, 1}) {
+        SCOPED_TRACE(shape);
+        shapes->setCurrentIndex(shape);
+        emit shapes->activated(shape);
+        const QSize size = TPreviewWindow::shapes()[shape];
+        const QWidget* stage = preview->findChild<QWidget*>("pnlStage");
+        EXPECT_TRUE(room.contains(preview->frameGeometry()))
+            << testing::PrintToString(preview->frameGeometry());
+        // The stage has the shape's proportions: the page fills it.
+        const double shapeRatio = double(size.width()) / size.height();
+        EXPECT_TRUE(waitFor([&] {
+            return std::abs(double(stage->width()) / stage->height() - shapeRatio) < 0.05;
+        })) << stage->width()
+            << 'x' << stage->height();
+    }
+    const QRect placed = preview->geometry();
+    preview->close();
+    ASSERT_TRUE(waitFor([&] { return preview.isNull(); }));
+
+    playFrom(0);
+    ASSERT_TRUE(fWindow.preview());
+    const QRect again = fWindow.preview()->geometry();
+    EXPECT_EQ(again.size(), placed.size());
+    EXPECT_LE((again.topLeft() - placed.topLeft()).manhattanLength(), 40); // the frame's guess
+    EXPECT_EQ(fWindow.preview()->findChild<QComboBox*>("cbShape")->currentIndex(), 1);
+}
