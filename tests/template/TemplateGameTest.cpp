@@ -1,8 +1,10 @@
+#include "StaticServer.h"
 #include "TemplateTestSupport.h"
 #include "publish/GameContent.h"
 #include "settings/User.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -235,8 +238,10 @@ struct GameRun {
     Screen screen;
 };
 
-// The template's assets and pictures with the project and the test player beside the page.
-void WriteGame(const QString& root, const TestProject& project, const char* scenario) {
+// The template's assets and pictures with the project and the test player beside the page;
+// the test's stand-in for the phone's host too unless the page plays as a web game.
+void WriteGame(const QString& root, const TestProject& project, const char* scenario,
+               bool withHost = true) {
     const QString assets = root + "/assets/", pictures = root + "/res/drawable-mdpi/";
     ASSERT_TRUE(QDir().mkpath(assets) && QDir().mkpath(pictures));
     for (const QString& name : FilesBelow(TemplateFolder() + "assets/"))
@@ -245,6 +250,7 @@ void WriteGame(const QString& root, const TestProject& project, const char* scen
         ASSERT_TRUE(QFile::copy(TemplateFolder() + "res/drawable-mdpi/" + name, pictures + name));
     for (const char* name : {"test_host.js", "game_test.js"})
         ASSERT_TRUE(QFile::copy(QUARMEL_GAME_TEST_DIR + QString(name), assets + name));
+    const QByteArray host = withHost ? "<script src=\"test_host.js\"></script>" : "";
     for (qsizetype n = 0; n < project.pairs.size(); ++n) {
         const TestPair& pair = project.pairs[n];
         ASSERT_TRUE(WritePicture(assets + PictureName(n, 1), pair.size1, pair.differences, 1));
@@ -253,10 +259,9 @@ void WriteGame(const QString& root, const TestProject& project, const char* scen
     WriteLanguageXml(root, project); // before images.xml, which the content writer writes too
     ASSERT_TRUE(WriteFile(assets + "images.xml", ImagesXml(project)));
     QByteArray page = ReadFile(assets + "index.html");
-    page.replace("<script src=\"game.js\"></script>",
-                 "<script>window.TEST=" + TestJson(project, scenario) +
-                     ";</script><script src=\"test_host.js\"></script>"
-                     "<script src=\"game.js\"></script><script src=\"game_test.js\"></script>");
+    page.insert(page.indexOf("<script src="),
+                "<script>window.TEST=" + TestJson(project, scenario) + ";</script>" + host);
+    page.replace("</body>", "<script src=\"game_test.js\"></script></body>");
     ASSERT_TRUE(WriteFile(assets + "game.html", page));
 }
 
@@ -277,32 +282,49 @@ QByteArray FramePage(const Screen& screen) {
         .toUtf8();
 }
 
+// Headless Chromium with its profile in profile, dumping the page's document at the end.
+QStringList ChromiumArguments(const QString& profile, const Screen& screen,
+                              const QString& screenshot) {
+    return {"--headless",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--hide-scrollbars",
+            "--allow-file-access-from-files",
+            "--touch-events=enabled",
+            "--user-data-dir=" + profile,
+            QStringLiteral("--window-size=%1,%2").arg(screen.width + 200).arg(screen.height + 200),
+            "--virtual-time-budget=240000",
+            screenshot.isEmpty() ? QStringLiteral("--dump-dom") : "--screenshot=" + screenshot};
+}
+
 ProgramRun RunChromium(const QString& root, const Screen& screen, const QString& hash,
                        const QString& screenshot) {
     if (!WriteFile(root + "/assets/test.html", FramePage(screen)))
         return {};
-    QStringList arguments = {
-        "--headless",
-        "--no-sandbox",
-        "--disable-gpu",
-        "--hide-scrollbars",
-        "--allow-file-access-from-files",
-        "--touch-events=enabled",
-        "--user-data-dir=" + root + "/profile" + hash,
-        QStringLiteral("--window-size=%1,%2").arg(screen.width + 200).arg(screen.height + 200),
-        "--virtual-time-budget=240000"};
-    arguments << (screenshot.isEmpty() ? QStringLiteral("--dump-dom")
-                                       : "--screenshot=" + screenshot);
     QUrl page = QUrl::fromLocalFile(root + "/assets/test.html");
     page.setFragment(hash);
-    return RunProgram(QUARMEL_CHROMIUM, arguments << page.toString(), OutputApart);
+    return RunProgram(QUARMEL_CHROMIUM,
+                      ChromiumArguments(root + "/profile" + hash, screen, screenshot)
+                          << page.toString(),
+                      OutputApart);
+}
+
+// The log game_test.js left in the dumped document.
+QByteArray TestLog(const ProgramRun& browser) {
+    const QByteArray dom = browser.output.toUtf8();
+    const qsizetype start = dom.indexOf("<pre id=\"test-log\">");
+    if (start < 0)
+        return "no log in: " + dom.right(3000);
+    return dom.mid(start, dom.indexOf("</pre>", start) - start);
 }
 
 // The key screens of a run, for a person to look at.
 void TakeScreenshots(const QString& root, const GameRun& run, const QString& folder) {
+    const QByteArray scenario = run.scenario;
     const QStringList shots =
-        QByteArray(run.scenario) == "features"
-            ? QStringList{"zoomed", "continue", "missed", "question"}
+        scenario == "features" ? QStringList{"zoomed", "continue", "missed", "question"}
+        : scenario == "designer"
+            ? QStringList{"designer_welcome", "designer_game", "designer_failed"}
             : QStringList{"welcome", "pair", "result", "allplayed", "question"};
     QDir().mkpath(folder);
     for (const QString& shot : shots)
@@ -324,10 +346,7 @@ TEST_P(TemplateGameTest, PlaysThroughInTheBrowser) {
         return;
     const ProgramRun browser = RunChromium(dir.path(), run.screen, {}, {});
     ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
-    const QByteArray dom = browser.output.toUtf8();
-    const qsizetype start = dom.indexOf("<pre id=\"test-log\">");
-    ASSERT_GE(start, 0) << dom.right(3000).toStdString();
-    const QByteArray log = dom.mid(start, dom.indexOf("</pre>", start) - start);
+    const QByteArray log = TestLog(browser);
     EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
     EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
 
@@ -346,8 +365,83 @@ INSTANTIATE_TEST_SUITE_P(
                     GameRun{"one_pair_split_screen", OnePairProject, "play", kSplitScreen},
                     GameRun{"many_pairs_tablet", ManyPairsProject, "play", kTablet},
                     GameRun{"many_pairs_tablet_split_screen", ManyPairsProject, "play",
-                            kTabletSplitScreen}),
+                            kTabletSplitScreen},
+                    GameRun{"designer_phone", MixedProject, "designer", kPhone},
+                    GameRun{"designer_phone_landscape", MixedProject, "designer", kPhoneLandscape},
+                    GameRun{"designer_tablet", MixedProject, "designer", kTablet}),
     [](const testing::TestParamInfo<GameRun>& info) { return std::string(info.param.name); });
+
+// The game laid out as a web host holds it, in a sub-folder of the host's folder root/site: the
+// page's files at the top, the interface pictures in res/drawable-mdpi/, the web manifest and
+// its icons, and offline.json (the sample's version) listing every file. Gives the folder.
+QString WriteWebGame(const QString& root, const TestProject& project) {
+    const QString packaged = root + "/packaged", game = root + "/site/games/spot/";
+    WriteGame(packaged, project, "web", false);
+    const QString pictures = "res/drawable-mdpi/";
+    if (!QDir().mkpath(game + pictures))
+        return {};
+    for (const QString& name : FilesBelow(packaged + "/assets/"))
+        QFile::copy(packaged + "/assets/" + name, game + name);
+    for (const QString& name : FilesBelow(packaged + "/" + pictures))
+        QFile::copy(packaged + "/" + pictures + name, game + pictures + name);
+    QFile::copy(QUARMEL_GAME_TEST_DIR + QString("manifest.webmanifest"),
+                game + "manifest.webmanifest");
+    for (int size : {192, 512}) {
+        QImage icon(size, size, QImage::Format_RGB32);
+        icon.fill(qRgb(240, 140, 30));
+        icon.save(game + QStringLiteral("icon-%1.png").arg(size));
+    }
+    WriteFile(game + "test.html", FramePage(kPhone));
+    QJsonObject list =
+        QJsonDocument::fromJson(ReadFile(QUARMEL_GAME_TEST_DIR + QString("offline.json"))).object();
+    list["files"] = QJsonArray::fromStringList(FilesBelow(game));
+    return WriteFile(game + "offline.json", QJsonDocument(list).toJson()) ? game : QString();
+}
+
+// Runs Chromium beside this thread's event loop, which the test's web host needs.
+ProgramRun RunChromiumServed(const QStringList& arguments) {
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
+    process.start(QUARMEL_CHROMIUM, arguments);
+    loop.exec();
+    ProgramRun run;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = "Chromium did not end in 10 minutes";
+        return run;
+    }
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    if (process.error() != QProcess::FailedToStart && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+// With no host the page is a web game: played whole from a sub-folder of a static web host,
+// then, with the host stopped by the page, loaded again and played from what the service
+// worker kept.
+TEST(TemplateWebGameTest, PlaysFromAStaticHostsSubFolderThenOffline) {
+    QTemporaryDir dir;
+    const QString game = WriteWebGame(dir.path(), MixedProject());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(game.isEmpty());
+    StaticServer host(dir.path() + "/site");
+    ASSERT_NE(host.port(), 0);
+    const QString page =
+        QStringLiteral("http://127.0.0.1:%1/games/spot/test.html").arg(host.port());
+    const ProgramRun browser =
+        RunChromiumServed(ChromiumArguments(dir.path() + "/profile", kPhone, {}) << page);
+    ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
+    const QByteArray log = TestLog(browser);
+    EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
+    EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
+    EXPECT_TRUE(host.stopped());
+}
 
 } // namespace
 } // namespace quarmel::test

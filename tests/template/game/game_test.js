@@ -1,7 +1,9 @@
 /* Plays the game through its screen as a player would: taps, waits and reads what is shown, and
    sends its log (a line per failed check, ending with DONE) to the page around it. window.TEST, written by the
    test program, holds the project (pairs with their rectangles, the rounds they make) and the
-   scenario: "play" wins every round to the end, "features" tries everything else.
+   scenario: "play" wins every round to the end, "features" tries everything else, "designer" shows
+   the designer's screens and changes the look, "web" plays without a host from a web server,
+   then again with the server gone.
    With #shot=NAME in the address the player stops at that screen for a screenshot. */
 (function () {
   'use strict';
@@ -312,6 +314,16 @@
     check('double tap zooms out', views[0].style.transform === '' && document.querySelectorAll('.miss').length === 0, views[0].style.transform);
     checkPair('zoomed out', 0, 0, found);
 
+    // The wheel zooms both pictures at the pointer, and back out.
+    p = screenPoint(1, c[0], c[1]);
+    frame.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: p.x, clientY: p.y, deltaY: -300 }));
+    moved = screenPoint(1, c[0], c[1]);
+    check('wheel zooms both pictures at the pointer', /scale\(1\.8/.test(views[0].style.transform) &&
+          views[0].style.transform === views[1].style.transform && Math.abs(moved.x - p.x) < 2 && Math.abs(moved.y - p.y) < 2,
+          views[0].style.transform + ' ' + JSON.stringify([moved, p]));
+    frame.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: p.x, clientY: p.y, deltaY: 10, deltaMode: 2 }));
+    check('wheel zooms out', views[0].style.transform === '' && marks(1).length === found.size, views[0].style.transform);
+
     before = Number(textOf('hints'));
     press($('find'));
     found.add(diffs.findIndex(function (d, i) { return !found.has(i); }));
@@ -364,6 +376,109 @@
     check('exit', called('exit'), hostCalls.join());
   }
 
+  /* ---- The designer's screens, on sample pairs ---- */
+
+  async function designerShows(name) {
+    await window.quarmelDesigner.show(name);
+    return check('designer shows ' + name, document.body.getAttribute('data-designer-screen') === name, 'not marked');
+  }
+
+  async function scenarioDesigner() {
+    var calls = hostCalls.length, stored = localStorage.getItem('quarmel.progress');
+    window.notReloaded = true;
+    await designerShows('welcome');
+    check('designer welcome', visible('welcome') && !visible('game') && textOf('continue') === TEST.texts.continueRound.replace('$', '2') &&
+          $('levels').children[1].src.indexOf('button_medium_selected.png') > 0, textOf('continue'));
+    checkLayout('designer welcome', welcomeControls());
+    await shot('designer_welcome');
+
+    await designerShows('game');
+    check('designer game: marks found and a hint', visible('game') && !visible('result') && marks(1).length === 3 && marks(2).length === 3 &&
+          marks(1, '.mark.hinted').length === 1 && $('dots').querySelectorAll('.found').length === 3 && textOf('hints') === '1',
+          marks(1).length + ' marks, hints ' + textOf('hints'));
+    checkLayout('designer game', gameControls());
+    await shot('designer_game');
+
+    await designerShows('won');
+    check('designer won', visible('result') && textOf('result-title') === TEST.texts.success && visible('next') && visible('result-score'),
+          $('report').textContent);
+    checkLayout('designer won', resultControls());
+    await designerShows('failed');
+    check('designer failed: missed shown', visible('result') && textOf('result-title') === TEST.texts.failed && !visible('next') &&
+          marks(1, '.mark.missed').length === 3 && marks(2, '.mark.missed').length === 3, marks(1, '.mark.missed').length + ' missed');
+    checkLayout('designer failed', resultControls());
+    await shot('designer_failed');
+    await designerShows('allPlayed');
+    check('designer all played', textOf('result-title') === TEST.texts.allPlayed && !visible('next') && !visible('replay'),
+          $('report').textContent);
+    await designerShows('question');
+    check('designer question', visible('question') && visible('game') && textOf('question-text') === TEST.texts.wantExit,
+          $('question-box').textContent);
+    checkLayout('designer question', questionControls());
+
+    // The look changes in place.
+    var dot = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+    window.quarmelDesigner.setPicture('playbg.jpg', dot);
+    check('designer picture', $('game').querySelector('.backdrop').src === dot, $('game').querySelector('.backdrop').src);
+    window.quarmelDesigner.setPicture('circle.png');
+    check('designer picture read again', marks(1).every(function (m) { return /circle\.png\?\d+$/.test(m.src); }), marks(1)[0].src);
+    await designerShows('failed');
+    await window.quarmelDesigner.setText('failed', 'Zeit ist um');
+    check('designer text', textOf('result-title') === 'Zeit ist um' && visible('result'), textOf('result-title'));
+    await window.quarmelDesigner.setText('failed', '');
+    check('designer default text', textOf('result-title') === 'Failed', textOf('result-title'));
+    await designerShows('game');
+    await window.quarmelDesigner.setRoundTime(50);
+    check('designer round time', textOf('seconds') === '30', textOf('seconds'));
+    window.quarmelDesigner.setAdBar(false);
+    check('designer without ad bar', !document.querySelector('.adbar:not(.hidden)'), 'ad bar shown');
+    checkLayout('designer game without ad bar', gameControls());
+    window.quarmelDesigner.setAdBar(true);
+    check('designer with ad bar', shown($('game').querySelector('.adbar')), 'hidden');
+    check('designer is silent', hostCalls.length === calls, hostCalls.slice(calls).join());
+    check('designer keeps no progress', localStorage.getItem('quarmel.progress') === stored, localStorage.getItem('quarmel.progress'));
+    check('designer never reloads', window.notReloaded === true, 'reloaded');
+  }
+
+  /* ---- A web game: no host, from a web server's sub-folder, then offline ---- */
+
+  function escape() {
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+  }
+
+  function checkPictures(where) {
+    var broken = Array.prototype.filter.call(document.querySelectorAll('[data-picture]'), function (img) {
+      return !img.complete || !img.naturalWidth;
+    });
+    check(where + ': interface pictures', broken.length === 0, broken.map(function (img) { return img.src; }).join());
+  }
+
+  async function scenarioWeb() {
+    checkPictures('online');
+    await scenarioPlay();
+    $('question-ok').click();
+    await sleep(100);
+    check('leaving goes to the welcome screen', visible('welcome') && !visible('question'), 'screens');
+    escape();
+    check('escape asks', visible('question'), 'no question');
+    escape();
+    check('escape again goes on', !visible('question'), 'still asking');
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await sleep(100);
+    await fetch('/stop');
+    sessionStorage.setItem('testPhase', 'offline');
+    location.reload();
+    await new Promise(function () {});
+  }
+
+  async function scenarioOffline() {
+    var online = await fetch('/stop').then(function () { return true; }, function () { return false; });
+    check('the host is gone', !online, 'still answers');
+    check('offline: kept by the service worker', !!navigator.serviceWorker.controller, 'no worker');
+    checkPictures('offline');
+    await scenarioPlay();
+  }
+
   async function main() {
     while (document.body.getAttribute('data-ready') !== 'true') await sleep(50);
     await sleep(300);
@@ -371,7 +486,10 @@
     if (previous) log = JSON.parse(previous);
     try {
       if (sessionStorage.getItem('testPhase') === 'restarted') await scenarioRestarted();
+      else if (sessionStorage.getItem('testPhase') === 'offline') await scenarioOffline();
       else if (TEST.scenario === 'features') { await scenarioFeatures(); return; }
+      else if (TEST.scenario === 'designer') await scenarioDesigner();
+      else if (TEST.scenario === 'web') await scenarioWeb();
       else await scenarioPlay();
     } catch (e) {
       check('no error', false, e.stack || e);
