@@ -37,7 +37,7 @@ QByteArray Response(const QByteArray& status, const QByteArray& type, const QByt
 
 } // namespace
 
-StaticServer::StaticServer(const QString& folder)
+StaticServer::StaticServer(const QString& folder, quint16 port)
     : fFolder(QDir(folder).absolutePath()) {
     connect(&fServer, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = fServer.nextPendingConnection()) {
@@ -45,7 +45,7 @@ StaticServer::StaticServer(const QString& folder)
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    fServer.listen(QHostAddress::LocalHost);
+    fServer.listen(QHostAddress::LocalHost, port);
 }
 
 // Answers once the request's head is in; its body, if any, is not read.
