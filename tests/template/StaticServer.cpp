@@ -43,6 +43,7 @@ StaticServer::StaticServer(const QString& folder, quint16 port)
         while (QTcpSocket* socket = fServer.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            answer(socket); // the request may be in already
         }
     });
     fServer.listen(QHostAddress::LocalHost, port);

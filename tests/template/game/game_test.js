@@ -36,6 +36,15 @@
       await new Promise(function (done) { setTimeout(done, 10); });
     }
   }
+  // What promise gives, waited for in host time: what the game's worker answers is no network
+  // request of the page, and virtual time would run out meanwhile.
+  async function settled(promise) {
+    var outcome = null;
+    promise.then(function (value) { outcome = { value: value }; }, function (error) { outcome = { error: error }; });
+    while (!outcome) await hostTime(10);
+    if (outcome.error) throw outcome.error;
+    return outcome.value;
+  }
   async function shot(name) {
     if (location.hash !== '#shot=' + name) return;
     window.quarmelPause();
@@ -466,6 +475,7 @@
   async function scenarioWeb() {
     await checkPictures('online');
     await scenarioPlay();
+    check('the tab shows the game\'s name', document.title === 'Spot it & more', document.title);
     $('question-ok').click();
     await sleep(100);
     check('leaving goes to the welcome screen', visible('welcome') && !visible('question'), 'screens');
@@ -476,7 +486,7 @@
     for (var wait = 0; wait < 3000 && !navigator.serviceWorker.controller; wait++) await sleep(10);
     if (!check('a service worker keeps the game', !!navigator.serviceWorker.controller, 'none')) return;
     write('played online');
-    await fetch('/stop');
+    await settled(fetch('/stop'));
     sessionStorage.setItem('testPhase', 'offline');
     location.reload();
     await new Promise(function () {});
@@ -484,7 +494,7 @@
 
   async function scenarioOffline() {
     write('reloaded offline');
-    var online = await fetch('/stop').then(function () { return true; }, function () { return false; });
+    var online = await settled(fetch('/stop').then(function () { return true; }, function () { return false; }));
     check('the host is gone', !online, 'still answers');
     check('offline: kept by the service worker', !!navigator.serviceWorker.controller, 'no worker');
     await checkPictures('offline');
@@ -495,7 +505,7 @@
   // offline.json; the new worker takes over and keeps only the new files.
   async function scenarioUpdate() {
     write('update');
-    var list = await fetch('offline.json', { cache: 'no-store' }).then(function (r) { return r.json(); });
+    var list = await settled(fetch('offline.json', { cache: 'no-store' }).then(function (r) { return r.json(); }));
     var version = 'version=' + encodeURIComponent(list.version);
     var current = function () {
       var worker = navigator.serviceWorker.controller;
@@ -503,10 +513,10 @@
     };
     for (var wait = 0; wait < 3000 && !current(); wait++) await sleep(10);
     if (!check('the new publish\'s worker takes over', current(), navigator.serviceWorker.controller.scriptURL)) return;
-    var scope = (await navigator.serviceWorker.getRegistration()).scope;
-    var kept = (await caches.keys()).filter(function (name) { return name.indexOf(scope) >= 0; });
+    var scope = (await settled(navigator.serviceWorker.getRegistration())).scope;
+    var kept = (await settled(caches.keys())).filter(function (name) { return name.indexOf(scope) >= 0; });
     check('only the new files are kept', kept.length === 1 && kept[0].slice(-list.version.length) === list.version, kept.join(' | '));
-    var language = await fetch('language.xml').then(function (r) { return r.text(); });
+    var language = await settled(fetch('language.xml').then(function (r) { return r.text(); }));
     check('the new files are served', language.indexOf('Neu veröffentlicht') >= 0, language);
   }
 
