@@ -2,6 +2,7 @@
 #include "util/AppUtils.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -121,7 +122,14 @@ TEST(SingleInstance, AKilledEditorsFoldersGoAtTheNextStart) {
     EditorHome home;
     QProcess killed;
     home.start(killed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !home.workFolders().isEmpty(); }, Patience));
+    // Killed once its folder is made and locked.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList folders = home.workFolders();
+            return !folders.isEmpty() &&
+                   QFileInfo::exists(home.path("tmp/" + folders.first() + "/in-use.lock"));
+        },
+        Patience));
     const QStringList left = home.workFolders();
     killed.kill(); // SIGKILL: no chance to clean up
     killed.waitForFinished();
