@@ -382,6 +382,7 @@ TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
     ASSERT_TRUE(link);
     emit link->linkActivated("#");
     ASSERT_GE(editor().pairCount(), 3);
+    EXPECT_EQ(editor().currentPairIndex(), 0); // a project opens at its first pair
     EXPECT_FALSE(project().isModified());
     EXPECT_FALSE(editor().startPanel()->isVisible());
     EXPECT_TRUE(editor().leftView()->hasPicture());
