@@ -270,6 +270,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     EXPECT_EQ(editor().selectedPair()->caption, "Room");
     expectMarks({{10, 20, 110, 70}});
     EXPECT_FALSE(project().isModified());
+    EXPECT_FALSE(fWindow.isWindowModified());
     EXPECT_EQ(UserSettings().loadProjectFile, path("game.xml"));
 }
 
