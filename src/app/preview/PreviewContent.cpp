@@ -1,17 +1,18 @@
 #include "preview/PreviewContent.h"
 
+#include "model/ProjectSettings.h"
 #include "publish/GameAssets.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "util/AppUtils.h"
 
 namespace quarmel {
 
-TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user,
-                                 const TPictureCache& pictures)
+TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const GameLook& look,
+                                 const ProjectSettings& package, const TPictureCache& pictures)
     : fFolder(std::make_unique<TWorkFolder>(GetTempFolder(), PreviewFolderKind))
     , fPictures(pictures) {
-    fRest =
-        WriteGameContentFirstPair(pairs, user, user.compactPictures, fFolder->path(), &pictures);
+    fRest = WriteGameContentFirstPair(pairs, look, package, look.compactPictures, fFolder->path(),
+                                      &pictures);
 }
 
 QStringList TPreviewContent::folders() const {

@@ -12,7 +12,8 @@
 namespace quarmel {
 
 class TPictureCache;
-class TUser;
+struct GameLook;
+struct ProjectSettings;
 
 // The kind of the preview's work folders (see TWorkFolder).
 inline const QString PreviewFolderKind = QStringLiteral("preview");
@@ -26,9 +27,10 @@ inline const QString PreviewFolderKind = QStringLiteral("preview");
 // when this does.
 class TPreviewContent {
 public:
-    // Writes the content of pairs with the game's look; an Error names what failed.
-    TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user,
-                    const TPictureCache& pictures);
+    // Writes the content of pairs with the game's look and the application's package values;
+    // an Error names what failed.
+    TPreviewContent(const TDifferenceInfoPool& pairs, const GameLook& look,
+                    const ProjectSettings& package, const TPictureCache& pictures);
 
     // Where the game's files are looked for, first first: the content, then the template.
     QStringList folders() const;
