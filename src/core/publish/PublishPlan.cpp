@@ -87,7 +87,7 @@ TPublishInfo PlanPublish(const TUser& settings, const TSigningKey& key, const QS
     info.versionName = settings.VersionName;
     info.format = format;
     info.aapt2 = FindAapt2(settings.androidSdk);
-    info.compactPictures = settings.compactPictures;
+    info.compactPictures = settings.compactPictures || format == TPackageFormat::Web;
     return info;
 }
 

@@ -32,7 +32,8 @@ bool IsValidAndroidPackage(const QString& text);
 std::optional<Text> PackageNameProblem(const QString& prefix, const QString& name);
 
 // What a publish of the settings' application makes, signed with key, written to destPath in
-// format: names, version, pictures and the aapt2 of the settings' Android SDK.
+// format: names, version, pictures and the aapt2 of the settings' Android SDK. The web game's
+// pair pictures are compact whatever the settings say: a page loads each one over the network.
 TPublishInfo PlanPublish(const TUser& settings, const TSigningKey& key, const QString& destPath,
                          TPackageFormat format);
 
