@@ -90,8 +90,10 @@ QJsonObject expectWebGame(const std::map<QString, QByteArray>& entries, const QS
         const QJsonValue icon = manifest["icons"].toArray()[size == 192 ? 0 : 1];
         const QString file = icon["src"].toString();
         EXPECT_EQ(icon["sizes"].toString(), QStringLiteral("%1x%1").arg(size));
-        ASSERT_TRUE(entries.count(file)) << file.toStdString();
-        EXPECT_EQ(QImage::fromData(entries.at(file), "PNG").size(), QSize(size, size));
+        const auto data = entries.find(file);
+        EXPECT_TRUE(data != entries.end() &&
+                    QImage::fromData(data->second, "PNG").size() == QSize(size, size))
+            << file.toStdString();
     }
     return offline;
 }
@@ -160,6 +162,7 @@ TEST_F(WebGame, RefusalsAndFailuresLeaveEverythingAsItWas) {
     const QString broken = demoProject(
         "broken.xml", {quarmel::ProgramFolder() + "demo/street_right.jpg", path("broken.jpg")});
     const QString zip = path("web/game.zip");
+    QDir().mkpath(path("web"));
     quarmel::test::writeFile(zip, "the earlier game");
     const ProgramRun failed = publish({broken, "--out", zip});
     EXPECT_EQ(failed.exitCode, 1);
@@ -169,8 +172,8 @@ TEST_F(WebGame, RefusalsAndFailuresLeaveEverythingAsItWas) {
     EXPECT_EQ(QDir(path("web")).entryList(QDir::Files | QDir::Hidden), QStringList{"game.zip"});
 }
 
-// A generated project through the publisher: pictures of every kind, a name JSON must escape,
-// an icon of the user's own that is not square, an interface picture replaced.
+// A generated project through the publisher: JPEG and PNG pictures, translucent and grey, a name
+// JSON must escape, an icon of the user's own that is not square, an interface picture replaced.
 TEST_F(WebGame, AGeneratedProjectBecomesAWebGame) {
     const auto picture = [&](const QString& name, QSize size, QImage::Format format) {
         QImage image(size, format);
@@ -185,7 +188,7 @@ TEST_F(WebGame, AGeneratedProjectBecomesAWebGame) {
     photo.addDifference({10, 10, 60, 50});
     TDifferenceInfo drawing;
     drawing.caption = "Drawing";
-    drawing.image1 = picture("d1.gif", {120, 90}, QImage::Format_RGB32);
+    drawing.image1 = picture("d1.png", {120, 90}, QImage::Format_Grayscale8);
     drawing.image2 = picture("d2.png", {120, 90}, QImage::Format_RGB32);
     drawing.addDifference({5, 5, 20, 20});
     TDifferenceInfoPool pool;

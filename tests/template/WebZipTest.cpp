@@ -204,7 +204,7 @@ TEST(WebZipTest, PlaysFromAStaticHostsSubFolderThenWithTheHostGone) {
     QProcess publish;
     publish.start(QUARMEL_TEST_PROGRAM_DIR "quarmel-publish",
                   {root + "game.xml", "--settings", root + "look.xml", "--out", root + "game.zip"});
-    ASSERT_TRUE(publish.waitForFinished(std::chrono::minutes(5)));
+    ASSERT_TRUE(publish.waitForFinished(5 * 60 * 1000));
     ASSERT_EQ(publish.exitCode(), 0) << publish.readAll().toStdString();
 
     const QString game = root + "site/games/spot/";
