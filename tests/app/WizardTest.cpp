@@ -308,13 +308,15 @@ TEST_F(Wizard, TheWebGameNeedsNoKey) {
     {
         Run run(fPool);
         TfrmPublish& wizard = run.wizard;
+        const QString shots =
+            QProcessEnvironment::systemEnvironment().value("QUARMEL_WIZARD_SHOTS");
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/wizard_key_store.png");
         button(wizard, "lblWebGame")->click();
         ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
         EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatWeb")->isChecked());
         EXPECT_EQ(edit(wizard, "edtDestPath")->text(), dest);
         edit(wizard, "edtPackageName")->setText("meadow");
-        const QString shots =
-            QProcessEnvironment::systemEnvironment().value("QUARMEL_WIZARD_SHOTS");
         if (!shots.isEmpty())
             wizard.grab().save(shots + "/wizard_web.png");
         next(wizard);

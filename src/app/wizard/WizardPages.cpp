@@ -319,12 +319,13 @@ TApplicationPage::TApplicationPage() {
     rbFormatWeb = Named(new QRadioButton(QStringLiteral("&Web (a .zip for any web host)"), formats),
                         "rbFormatWeb");
     rbFormatApk->setChecked(true);
-    auto* formatRow = new QHBoxLayout(formats);
-    formatRow->setContentsMargins(0, 0, 0, 0);
-    formatRow->addWidget(rbFormatBundle);
-    formatRow->addWidget(rbFormatApk);
-    formatRow->addWidget(rbFormatWeb);
-    formatRow->addStretch(1);
+    auto* formatRows = new QGridLayout(formats);
+    formatRows->setContentsMargins(0, 0, 0, 0);
+    formatRows->setVerticalSpacing(2);
+    formatRows->addWidget(rbFormatBundle, 0, 0);
+    formatRows->addWidget(rbFormatApk, 0, 1);
+    formatRows->addWidget(rbFormatWeb, 1, 0);
+    formatRows->setColumnStretch(2, 1);
     lblFormatHint = NewLabel(this, "lblFormatHint", LangText(Text::FormatHint));
     lblFormatHint->setWordWrap(true);
     // Ads from an ad network need its code in the game, which the game does not carry.
