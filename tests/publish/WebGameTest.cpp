@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 #include <map>
 #include <zip.h>
 
@@ -65,7 +66,7 @@ QJsonObject expectWebGame(const std::map<QString, QByteArray>& entries, const QS
     const QJsonObject offline = jsonOf(entries.at("offline.json"));
     QStringList listed;
     for (const QJsonValue& file : offline["files"].toArray())
-        listed << file.toString();
+        listed << QUrl::fromPercentEncoding(file.toString().toUtf8());
     QStringList all;
     for (const auto& [name, data] : entries) {
         if (name != "offline.json")

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -153,7 +154,7 @@ void PackWebGame(const QString& folder, const QString& archive, const TPublishIn
     QFile::remove(page + OfflineName);
     QStringList files;
     for (const Entry& entry : zipEntries(folder))
-        files << entry.name;
+        files << QString::fromLatin1(QUrl::toPercentEncoding(entry.name, "/"));
     WriteFileSafely(page + OfflineName, OfflineList(WebGameVersion(info), files));
     writeZip(zipEntries(folder), archive);
 }

@@ -29,7 +29,7 @@ void PackWebGame(const QString& folder, const QString& archive, const TPublishIn
 // manifest.webmanifest of the application named appName.
 QByteArray WebManifest(const QString& appName);
 
-// offline.json: the version and the files to keep.
+// offline.json: the version and the files to keep, as relative addresses (percent-encoded).
 QByteArray OfflineList(const QString& version, const QStringList& files);
 
 // A version no other publish of the game has: the package, its version code, the time of
