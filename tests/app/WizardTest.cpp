@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -334,7 +335,12 @@ TEST_F(Wizard, TheWebGameNeedsNoKey) {
     EXPECT_TRUE(UserSettings().keyStorePath.isEmpty());
     EXPECT_EQ(UserSettings().apkPath, dest);
 
-    Run again(fPool);
+    // The demo, the next time.
+    const ProjectData demo = ReadProjectFile(ProgramFolder() + "demo/demo.xml");
+    TDifferenceInfoPool demoPool;
+    for (const TDifferenceInfo& pair : demo.pairs)
+        demoPool.put(&pair);
+    Run again(demoPool);
     TfrmPublish& wizard = again.wizard;
     ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
     EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatWeb")->isChecked());
@@ -343,6 +349,13 @@ TEST_F(Wizard, TheWebGameNeedsNoKey) {
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
     EXPECT_FALSE(QFileInfo::exists(path("out/New game.apk")));
+    button(wizard, "lblWebGame")->click();
+    fPrompter->buttons = {QMessageBox::Yes}; // replace the zip
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+        << fPrompter->asked().join('\n').toStdString();
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::ReplacePackage, dest)});
+    EXPECT_TRUE(test::RunProgram("unzip", {"-Z1", dest}).output.contains("pairs3_image2.jpg"));
 }
 
 TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
