@@ -84,7 +84,8 @@ void writeProject(const QString& folder) {
     for (const TDifferenceInfo& pair : pairs)
         list.push_back(&pair);
     ProjectSettings settings;
-    settings.ApplicationName = QStringLiteral("Bilder & \"mehr\"");
+    settings.ApplicationName =
+        QStringLiteral("Spot it & more"); // the tab's name the player expects
     settings.VersionName = QStringLiteral("1.0");
     settings.packageName = QStringLiteral("bilder");
     settings.PackagePrefix = QStringLiteral("com.example.games");
@@ -141,10 +142,11 @@ QByteArray testJson() {
     return QJsonDocument(test).toJson(QJsonDocument::Compact);
 }
 
-// Beside the published page: the player (game.html, the page with window.TEST and
-// game_test.js) in a frame of a phone's size (test.html), listed in offline.json as well so that
-// they too are kept offline.
-bool addPlayer(const QString& game) {
+// Beside the published page, the player: game.html (the page with window.TEST and
+// game_test.js), listed in offline.json as well so that it too is kept offline. At the top of
+// the host's folder site, test.html holds it in a frame of a phone's size and shows the log the
+// player sent last.
+bool addPlayer(const QString& site, const QString& game) {
     QByteArray page = ReadFile(game + "index.html");
     const qsizetype script = page.indexOf("<script src=");
     if (script < 0)
@@ -152,18 +154,18 @@ bool addPlayer(const QString& game) {
     page.insert(script, "<script>window.TEST=" + testJson() + ";</script>");
     page.replace("</body>", "<script src=\"game_test.js\"></script></body>");
     const QByteArray frame =
-        "<!DOCTYPE html><html><body style=\"margin:0\">"
-        "<iframe id=\"game\" src=\"game.html\" width=\"360\" height=\"740\" style=\"border:0\">"
-        "</iframe><script>addEventListener('message', function (event) {"
-        "  var log = document.createElement('pre'); log.id = 'test-log';"
-        "  log.textContent = event.data; document.body.appendChild(log); });"
+        "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"game\" "
+        "src=\"games/spot/game.html\" width=\"360\" height=\"740\" style=\"border:0\"></iframe>"
+        "<script>var log = document.createElement('pre'); log.id = 'test-log';"
+        "document.body.appendChild(log);"
+        "addEventListener('message', function (event) { log.textContent = event.data; });"
         "</script></body></html>";
     QJsonObject offline = QJsonDocument::fromJson(ReadFile(game + "offline.json")).object();
     QJsonArray files = offline["files"].toArray();
-    for (const char* name : {"game.html", "test.html", "game_test.js"})
+    for (const char* name : {"game.html", "game_test.js"})
         files.append(name);
     offline["files"] = files;
-    return WriteFile(game + "game.html", page) && WriteFile(game + "test.html", frame) &&
+    return WriteFile(game + "game.html", page) && WriteFile(site + "test.html", frame) &&
            QFile::copy(QUARMEL_GAME_TEST_DIR + QString("game_test.js"), game + "game_test.js") &&
            WriteFile(game + "offline.json", QJsonDocument(offline).toJson());
 }
@@ -207,14 +209,14 @@ TEST(WebZipTest, PlaysFromAStaticHostsSubFolderThenWithTheHostGone) {
     ASSERT_TRUE(publish.waitForFinished(5 * 60 * 1000));
     ASSERT_EQ(publish.exitCode(), 0) << publish.readAll().toStdString();
 
-    const QString game = root + "site/games/spot/";
+    const QString site = root + "site/", game = site + "games/spot/";
     ASSERT_TRUE(unpack(root + "game.zip", game));
-    ASSERT_TRUE(addPlayer(game));
-    StaticServer host(root + "site");
+    ASSERT_TRUE(addPlayer(site, game));
+    StaticServer host(site);
     ASSERT_NE(host.port(), 0);
-    const QByteArray log =
-        playInChromium(root + "profile",
-                       QStringLiteral("http://127.0.0.1:%1/games/spot/test.html").arg(host.port()));
+    const QByteArray log = playInChromium(
+        root + "profile", QStringLiteral("http://127.0.0.1:%1/test.html").arg(host.port()));
+    EXPECT_TRUE(log.contains("played online\nreloaded offline")) << log.toStdString();
     EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
     EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
     EXPECT_TRUE(host.stopped());
