@@ -67,6 +67,12 @@ TEST(PublishPlan, TheRequestComesFromTheSettingsAndTheKey) {
     EXPECT_EQ(PlanPublish(settings, {"/k.jks", "p", "chosen", "p"}, "/a.apk", TPackageFormat::Apk)
                   .keyName,
               "chosen");
+
+    // The web game's pictures are compact whatever the settings say; the packages keep the
+    // settings' lossless choice.
+    settings.compactPictures = false;
+    EXPECT_TRUE(PlanPublish(settings, {}, "/out/Spot.zip", TPackageFormat::Web).compactPictures);
+    EXPECT_FALSE(PlanPublish(settings, {}, "/out/Spot.apk", TPackageFormat::Apk).compactPictures);
 }
 
 TEST(PublishPlan, NamesAndroidRefusesStopThePublish) {
