@@ -10,7 +10,6 @@
 #include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PictureCodec.h"
-#include "settings/User.h"
 #include "tools/JavaRuntime.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -154,8 +153,8 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
                        const QString& dest, TPackageFormat format = TPackageFormat::Apk) {
     std::map<QString, double> marks;
     QElapsedTimer timer;
-    const TUser look{QString()}; // the template's own look
-    TFindDifferencePublish publisher(project.pool, look,
+    // The template's own look.
+    TFindDifferencePublish publisher(project.pool, GameLook(), ProjectSettings(),
                                      [&](const QString& line) { marks[line] = seconds(timer); });
     TPublishInfo& info = publisher.publishInfo();
     info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,
@@ -354,8 +353,7 @@ void benchDemoWebGame(const QString& work) {
     TDifferenceInfoPool pool;
     for (const TDifferenceInfo& pair : demo.pairs)
         pool.put(&pair);
-    const TUser look{QString()};
-    TFindDifferencePublish publisher(pool, look);
+    TFindDifferencePublish publisher(pool, GameLook(), demo.settings);
     TPublishInfo& info = publisher.publishInfo();
     info.appName = demo.settings.ApplicationName;
     info.packagePrefix = demo.settings.PackagePrefix;

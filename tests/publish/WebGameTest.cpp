@@ -1,7 +1,7 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 #include "publish/FindDifferencePublish.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "util/AppUtils.h"
 
 #include <QDir>
@@ -195,12 +195,14 @@ TEST_F(WebGame, AGeneratedProjectBecomesAWebGame) {
     TDifferenceInfoPool pool;
     pool.put(&photo);
     pool.put(&drawing);
-    TUser look(path("look"));
-    look.applicationIcon = picture("icon.png", {300, 100}, QImage::Format_ARGB32);
+    GameLook look;
     look.welcomeTitle = picture("title.jpg", {240, 80}, QImage::Format_RGB32);
+    ProjectSettings package;
+    package.applicationIcon = picture("icon.png", {300, 100}, QImage::Format_ARGB32);
 
     QStringList lines;
-    TFindDifferencePublish publisher(pool, look, [&](const QString& line) { lines << line; });
+    TFindDifferencePublish publisher(pool, look, package,
+                                     [&](const QString& line) { lines << line; });
     TPublishInfo& info = publisher.publishInfo();
     info.appName = "Spot \"it\" & mehr\\ \u00e9t\u00e9";
     info.packagePrefix = "com.my company";

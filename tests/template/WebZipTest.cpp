@@ -1,7 +1,7 @@
 #include "StaticServer.h"
 #include "TemplateTestSupport.h"
 #include "model/ProjectFile.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -33,17 +33,17 @@ const Pair Pairs[] = {{{480, 320}, {{30, 30, 40, 30}, {300, 200, 60, 50}}},
                       {{400, 300}, {{20, 20, 60, 40}}}};
 
 // The texts of the look, by the keys of the page's texts.
-const std::pair<const char*, QString TUser::*> LookTexts[] = {
-    {"usedTime", &TUser::lng_UsedTime},
-    {"wantExit", &TUser::lng_WantExit},
-    {"ok", &TUser::lng_OK},
-    {"cancel", &TUser::lng_Cancel},
-    {"success", &TUser::lng_Success},
-    {"failed", &TUser::lng_Failed},
-    {"leavenum", &TUser::lng_LeaveNum},
-    {"allPlayed", &TUser::lng_AllPlayed},
-    {"score", &TUser::lng_Score},
-    {"continueRound", &TUser::lng_ContinueRound}};
+const std::pair<const char*, QString GameLook::*> LookTexts[] = {
+    {"usedTime", &GameLook::usedTimeText},
+    {"wantExit", &GameLook::wantExitText},
+    {"ok", &GameLook::okText},
+    {"cancel", &GameLook::cancelText},
+    {"success", &GameLook::successText},
+    {"failed", &GameLook::failedText},
+    {"leavenum", &GameLook::differencesLeftText},
+    {"allPlayed", &GameLook::allPlayedText},
+    {"score", &GameLook::scoreText},
+    {"continueRound", &GameLook::continueRoundText}};
 
 const QJsonObject Texts{{"usedTime", "Zeit: $ s"},
                         {"wantExit", "Zum Startbildschirm?"},
@@ -67,7 +67,7 @@ bool writePicture(const QString& path, const Pair& pair, int side) {
     return image.save(path);
 }
 
-// The project file and the look's settings file in folder.
+// The project file, with its look, in folder.
 void writeProject(const QString& folder) {
     std::vector<TDifferenceInfo> pairs;
     for (int n = 0; n < 3; ++n) {
@@ -89,15 +89,13 @@ void writeProject(const QString& folder) {
     settings.VersionName = QStringLiteral("1.0");
     settings.packageName = QStringLiteral("bilder");
     settings.PackagePrefix = QStringLiteral("com.example.games");
-    WriteProjectFile(folder + "game.xml", settings, list);
-
-    TUser look(folder + "look");
-    look.totalTime = 120;
-    look.imageNumber = 2;
-    look.addedNumer = 1;
-    for (const auto& [key, setting] : LookTexts)
-        look.*setting = Texts[key].toString();
-    look.SaveConfigs();
+    GameLook look;
+    look.roundSeconds = 120;
+    look.firstRoundPairs = 2;
+    look.pairsAddedPerRound = 1;
+    for (const auto& [key, text] : LookTexts)
+        look.*text = Texts[key].toString();
+    WriteProjectFile(folder + "game.xml", settings, list, look);
 }
 
 // Unpacks the zip into folder; false when an entry cannot be read or written.
@@ -205,7 +203,7 @@ TEST(WebZipTest, PlaysFromAStaticHostsSubFolderThenWithTheHostGone) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     QProcess publish;
     publish.start(QUARMEL_TEST_PROGRAM_DIR "quarmel-publish",
-                  {root + "game.xml", "--settings", root + "look.xml", "--out", root + "game.zip"});
+                  {root + "game.xml", "--out", root + "game.zip"});
     ASSERT_TRUE(publish.waitForFinished(5 * 60 * 1000));
     ASSERT_EQ(publish.exitCode(), 0) << publish.readAll().toStdString();
 
