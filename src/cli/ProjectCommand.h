@@ -6,11 +6,15 @@
 
 namespace quarmel {
 
-// What the command line asks for: create the project file from the pairs of a folder.
+// What the command line asks for: create the project file from the pairs of a folder, or check
+// a project's marks against its pictures.
 struct ProjectRequest {
-    QString project;     // absolute path of the project file to create
-    QString pairsFolder; // absolute path of the folder of pictures
-    bool detect = false; // propose each pair's differences as its marks
+    enum class Action { Create, Check };
+    QString project;     // absolute path of the project file to create or check
+    QString pairsFolder; // creating: absolute path of the folder of pictures
+    bool detect = false; // creating: propose each pair's differences as its marks
+    Action action = Action::Create;
+    bool json = false; // checking: the findings as JSON
 };
 
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.
@@ -20,5 +24,17 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
 // having written nothing, when the file exists, the folder holds no pairs or a pair's
 // differences cannot be found. Returns the number of pairs written.
 int RunProjectRequest(const ProjectRequest& request);
+
+// Exit codes of a check: every difference is marked; a difference is unmarked.
+inline constexpr int CheckPassed = 0;
+inline constexpr int CheckFoundUnmarked = 3;
+
+// Checks the request's project: the places where a pair's pictures differ and no mark covers
+// them, and the marks on no difference, go to standard output, one line each or as one JSON
+// array; a pair that cannot be checked is named on standard error and the other pairs are
+// checked still. Returns CheckFoundUnmarked when a difference is unmarked, else CheckPassed.
+// Raises Error, after the findings, when a pair could not be checked, and when the project
+// cannot be read.
+int RunProjectCheck(const ProjectRequest& request);
 
 } // namespace quarmel

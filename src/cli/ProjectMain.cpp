@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 // quarmel-project: creates a project file from a folder of picture pairs, optionally with the
-// differences found in each pair marked.
+// differences found in each pair marked, or checks that a project marks every difference.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
     if (!request)
         return exitCode;
     try {
+        if (request->action == quarmel::ProjectRequest::Action::Check)
+            return quarmel::RunProjectCheck(*request);
         const int pairs = quarmel::RunProjectRequest(*request);
         QTextStream(stderr) << "Written " << request->project << " with " << pairs << " pairs"
                             << Qt::endl;

@@ -4,6 +4,8 @@
 // that run it.
 
 #include "model/DifferenceInfo.h"
+#include "model/ProjectFile.h"
+#include "publish/PictureCodec.h"
 
 #include <QImage>
 #include <QPainter>
@@ -35,6 +37,30 @@ inline QImage Painted(QImage image, const std::vector<Rect>& places) {
         hue = (hue + 67) % 360;
     }
     return image;
+}
+
+// A pair of the busy scene and the scene with places painted, saved as folder + name_1.png and
+// name_2.png, with marks.
+inline TDifferenceInfo SavedPair(const QString& folder, const QString& name,
+                                 const std::vector<Rect>& places, const std::vector<Rect>& marks) {
+    const QImage scene = BusyScene(200, 150);
+    TDifferenceInfo pair;
+    pair.caption = name;
+    pair.image1 = folder + name + "_1.png";
+    pair.image2 = folder + name + "_2.png";
+    EncodePicture(PictureFromImage(scene), pair.image1);
+    EncodePicture(PictureFromImage(Painted(scene, places)), pair.image2);
+    for (const Rect& mark : marks)
+        pair.addDifference(mark);
+    return pair;
+}
+
+// A project file of the pairs, with default settings.
+inline void SaveProject(const QString& path, const std::vector<TDifferenceInfo>& pairs) {
+    TDifferenceInfoList list;
+    for (const TDifferenceInfo& pair : pairs)
+        list.push_back(&pair);
+    WriteProjectFile(path, ProjectSettings{}, list);
 }
 
 } // namespace quarmel::test

@@ -198,13 +198,24 @@ std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
     return proposals;
 }
 
+namespace {
+
+std::vector<Rect> detectInFiles(const TDifferenceInfo& pair, const std::vector<Rect>& existing) {
+    for (const QString& path : {pair.image1, pair.image2})
+        if (path.isEmpty())
+            throw Error(QStringLiteral("the pair needs both pictures"));
+    return DetectDifferences(DecodePicture(pair.image1), DecodePicture(pair.image2), existing);
+}
+
+} // namespace
+
+std::vector<Rect> DetectPictureDifferences(const TDifferenceInfo& pair) {
+    return detectInFiles(pair, {});
+}
+
 std::vector<Rect> DetectPairDifferences(const TDifferenceInfo& pair) {
     try {
-        for (const QString& path : {pair.image1, pair.image2})
-            if (path.isEmpty())
-                throw Error(QStringLiteral("the pair needs both pictures"));
-        return DetectDifferences(DecodePicture(pair.image1), DecodePicture(pair.image2),
-                                 pair.differences());
+        return detectInFiles(pair, pair.differences());
     } catch (const Error& error) {
         throw Error(QStringLiteral("Pair \"%1\": %2").arg(pair.caption, error.message()));
     }

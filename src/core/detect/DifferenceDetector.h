@@ -18,6 +18,11 @@ namespace quarmel {
 std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
                                     const std::vector<Rect>& existing = {});
 
+// Decodes the pair's two pictures and proposes every place where they differ, whether marked
+// or not. Raises Error saying why, without naming the pair, when a picture cannot be read or
+// the two differ in size.
+std::vector<Rect> DetectPictureDifferences(const TDifferenceInfo& pair);
+
 // Decodes the pair's two pictures and proposes the marks the pair does not have yet. Raises
 // Error, naming the pair, when a picture cannot be read or the two differ in size.
 std::vector<Rect> DetectPairDifferences(const TDifferenceInfo& pair);
