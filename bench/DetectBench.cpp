@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <gif_lib.h>
 
@@ -43,8 +44,11 @@ constexpr int ChangeKinds = 10;
 const char* const ChangeNames[ChangeKinds] = {
     "recoloured",        "removed", "added",   "moved",         "resized",
     "subtly recoloured", "tinted",  "blurred", "faintly added", "faintly removed"};
-enum class Format { Jpeg, Png, Gif };
-const char* const FormatNames[] = {"JPEG", "PNG", "GIF"};
+// GIF sides each get a palette of their own, as an image editor saves them: dithered (the
+// error of each pixel spread to its neighbours) or not (smooth gradients fall into bands).
+enum class Format { Jpeg, Png, Gif, GifDithered };
+constexpr int Formats = 4;
+const char* const FormatNames[Formats] = {"JPEG", "PNG", "GIF", "GIF, dithered"};
 
 struct GeneratedPair {
     QImage left, right;
@@ -371,8 +375,63 @@ struct Indexed {
     std::vector<GifColorType> palette;
 };
 
+// The nearest palette colour of each colour, looked up by its five upper bits per channel.
+class NearestColour {
+public:
+    explicit NearestColour(const std::vector<GifColorType>& palette)
+        : fPalette(palette)
+        , fIndex(32 * 32 * 32, -1) {}
+    GifByteType operator()(int red, int green, int blue) {
+        int& index = fIndex[size_t((red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3))];
+        if (index < 0) {
+            int best = INT_MAX;
+            for (size_t i = 0; i < fPalette.size(); ++i) {
+                const int r = fPalette[i].Red - red, g = fPalette[i].Green - green,
+                          b = fPalette[i].Blue - blue;
+                if (r * r + g * g + b * b < best) {
+                    best = r * r + g * g + b * b;
+                    index = int(i);
+                }
+            }
+        }
+        return GifByteType(index);
+    }
+
+private:
+    const std::vector<GifColorType>& fPalette;
+    std::vector<int> fIndex;
+};
+
+// The picture's pixels mapped to the palette with Floyd-Steinberg error diffusion.
+void diffuse(const QImage& image, Indexed& indexed) {
+    const int width = image.width();
+    std::vector<int> error(size_t(width + 2) * 3 * 2, 0); // this row's and the next row's
+    NearestColour nearest(indexed.palette);
+    for (int y = 0; y < image.height(); ++y) {
+        int* here = error.data() + size_t(y % 2) * (width + 2) * 3;
+        int* next = error.data() + size_t((y + 1) % 2) * (width + 2) * 3;
+        std::fill(next, next + (width + 2) * 3, 0);
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            int wanted[3] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int c = 0; c < 3; ++c)
+                wanted[c] = std::clamp(wanted[c] + here[(x + 1) * 3 + c] / 16, 0, 255);
+            const GifByteType index = nearest(wanted[0], wanted[1], wanted[2]);
+            indexed.indices[size_t(y) * width + x] = index;
+            const GifColorType& got = indexed.palette[index];
+            const int off[3] = {wanted[0] - got.Red, wanted[1] - got.Green, wanted[2] - got.Blue};
+            for (int c = 0; c < 3; ++c) {
+                here[(x + 2) * 3 + c] += off[c] * 7;
+                next[x * 3 + c] += off[c] * 3;
+                next[(x + 1) * 3 + c] += off[c] * 5;
+                next[(x + 2) * 3 + c] += off[c];
+            }
+        }
+    }
+}
+
 // The picture reduced to its own 256-colour palette, as an image editor saves a GIF.
-Indexed quantized(const QImage& image) {
+Indexed quantized(const QImage& image, bool dithered) {
     Indexed indexed{image.width(), image.height(), {}, std::vector<GifColorType>(256)};
     const size_t count = size_t(indexed.width) * indexed.height;
     std::vector<GifByteType> red(count), green(count), blue(count);
@@ -388,6 +447,8 @@ Indexed quantized(const QImage& image) {
     int colours = 256;
     GifQuantizeBuffer(unsigned(indexed.width), unsigned(indexed.height), &colours, red.data(),
                       green.data(), blue.data(), indexed.indices.data(), indexed.palette.data());
+    if (dithered)
+        diffuse(image, indexed);
     return indexed;
 }
 
@@ -421,9 +482,11 @@ std::pair<Picture, Picture> saved(const GeneratedPair& pair, Format format,
     case Format::Png:
         return {DecodePng(qtEncoded(pair.left, "PNG", -1)),
                 DecodePng(qtEncoded(pair.right, "PNG", -1))};
-    case Format::Gif: {
-        return {DecodeGif(gifEncoded(quantized(pair.left))),
-                DecodeGif(gifEncoded(quantized(pair.right)))};
+    case Format::Gif:
+    case Format::GifDithered: {
+        const bool dithered = format == Format::GifDithered;
+        return {DecodeGif(gifEncoded(quantized(pair.left, dithered))),
+                DecodeGif(gifEncoded(quantized(pair.right, dithered)))};
     }
     }
     return {};
@@ -461,12 +524,12 @@ struct Tally {
 
 struct Results {
     Tally all;
-    Tally byFormat[3];
+    Tally byFormat[Formats];
     Tally byChange[ChangeKinds];
 
     void print(const QString& set) const {
         all.print(set);
-        for (int f = 0; f < 3; ++f)
+        for (int f = 0; f < Formats; ++f)
             byFormat[f].print(QStringLiteral("  ") + FormatNames[f]);
         for (int c = 0; c < ChangeKinds; ++c)
             if (byChange[c].truths > 0)
@@ -535,7 +598,7 @@ void runSize(Generator generator, QSize size, int pairs, quint32 firstSeed, Resu
     QRandomGenerator random(firstSeed);
     for (int n = 0; n < pairs; ++n) {
         const GeneratedPair pair = generator(size, firstSeed + quint32(n));
-        const auto format = Format(n % 3);
+        const auto format = Format(n % Formats);
         const auto [left, right] = saved(pair, format, random);
         QElapsedTimer timer;
         timer.start();
@@ -564,7 +627,7 @@ TDifferenceInfo savedPair(const GeneratedPair& generated, Format format, const Q
                           int number, QRandomGenerator& random) {
     TDifferenceInfo pair;
     pair.caption = QString::number(number);
-    const char* const extensions[] = {"jpg", "png", "gif"};
+    const char* const extensions[] = {"jpg", "png", "gif", "gif"};
     pair.image1 = QStringLiteral("%1/%2_1.%3").arg(folder).arg(number).arg(extensions[int(format)]);
     pair.image2 = QStringLiteral("%1/%2_2.%3").arg(folder).arg(number).arg(extensions[int(format)]);
     const auto write = [](const QString& path, const QByteArray& bytes) {
@@ -582,7 +645,8 @@ TDifferenceInfo savedPair(const GeneratedPair& generated, Format format, const Q
             write(path, qtEncoded(*image, "PNG", -1));
             break;
         case Format::Gif:
-            write(path, gifEncoded(quantized(*image)));
+        case Format::GifDithered:
+            write(path, gifEncoded(quantized(*image, format == Format::GifDithered)));
             break;
         }
     }

@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <vector>
 
 namespace quarmel::test {
@@ -23,6 +25,24 @@ inline QImage BusyScene(int width, int height) {
             const int checker = ((x / 2 + y / 2) % 2) * 24;
             image.setPixel(x, y, qRgb(90 + band / 2 + checker, 120 + checker, 200 - band));
         }
+    return image;
+}
+
+// A photo-like scene: a soft colour gradient with a fine grain, and a patch of fine stripes.
+inline QImage GrainyScene(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(11)) - 5;
+            image.setPixel(x, y,
+                           qRgb(std::clamp(80 + x * 100 / width + grain, 0, 255),
+                                std::clamp(150 - y * 60 / height + grain, 0, 255),
+                                std::clamp(120 + grain, 0, 255)));
+        }
+    QPainter painter(&image);
+    for (int x = 0; x < width / 4; x += 6)
+        painter.fillRect(x, height / 2, 3, height / 4, QColor(60, 70, 60));
     return image;
 }
 

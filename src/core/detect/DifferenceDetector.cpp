@@ -1,5 +1,6 @@
 #include "detect/DifferenceDetector.h"
 
+#include "detect/SubtleDifferences.h"
 #include "util/Error.h"
 
 #include <algorithm>
@@ -59,17 +60,20 @@ int reductionFactor(const Picture& picture) {
 }
 
 // The picture averaged over blocks of factor x factor pixels (the incomplete blocks of the last
-// column and row are left out) and lightly blurred.
-cv::Mat smoothed(const cv::Mat& picture, int factor) {
+// column and row are left out).
+cv::Mat reduced(const cv::Mat& picture, int factor) {
+    if (factor == 1)
+        return picture;
     const cv::Size size(picture.cols / factor, picture.rows / factor);
     cv::Mat reduced;
-    if (factor == 1)
-        reduced = picture;
-    else
-        cv::resize(picture(cv::Rect(0, 0, size.width * factor, size.height * factor)), reduced,
-                   size, 0, 0, cv::INTER_AREA);
+    cv::resize(picture(cv::Rect(0, 0, size.width * factor, size.height * factor)), reduced, size, 0,
+               0, cv::INTER_AREA);
+    return reduced;
+}
+
+cv::Mat smoothed(const cv::Mat& picture) {
     cv::Mat blurred;
-    cv::GaussianBlur(reduced, blurred, cv::Size(5, 5), 1.0);
+    cv::GaussianBlur(picture, blurred, cv::Size(5, 5), 1.0);
     return blurred;
 }
 
@@ -181,16 +185,31 @@ std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
     const cv::Mat a = wrap(left);
     const cv::Mat b = wrap(right);
     const int factor = reductionFactor(left);
+    const cv::Mat reducedA = reduced(a, factor);
+    const cv::Mat reducedB = reduced(b, factor);
+    const cv::Rect whole(0, 0, a.cols, a.rows);
     // The full-size window of a reduced box reaches as far as the blur could have spread it.
     const int reach = 2 * factor;
-    std::vector<Rect> proposals;
-    for (const Box& box :
-         findDifferences(colourDistance(smoothed(a, factor), smoothed(b, factor)))) {
+    std::vector<cv::Rect> found;
+    for (const Box& box : findDifferences(colourDistance(smoothed(reducedA), smoothed(reducedB)))) {
         const cv::Rect window = cv::Rect(box.left * factor - reach, box.top * factor - reach,
                                          (box.right - box.left + 1) * factor + 2 * reach,
                                          (box.bottom - box.top + 1) * factor + 2 * reach) &
-                                cv::Rect(0, 0, a.cols, a.rows);
-        const Rect proposal = withMargin(refined(a, b, window), a.size());
+                                whole;
+        found.push_back(refined(a, b, window));
+    }
+    const size_t clear = found.size();
+    for (const cv::Rect& place : FindSubtleDifferences(reducedA, reducedB, factor)) {
+        const cv::Rect full = cv::Rect(place.x * factor, place.y * factor, place.width * factor,
+                                       place.height * factor) &
+                              whole;
+        if (std::none_of(found.begin(), found.begin() + clear,
+                         [&](const cv::Rect& other) { return (other & full).area() > 0; }))
+            found.push_back(full);
+    }
+    std::vector<Rect> proposals;
+    for (const cv::Rect& place : found) {
+        const Rect proposal = withMargin(place, a.size());
         if (!alreadyMarked(proposal, existing))
             proposals.push_back(proposal);
     }
