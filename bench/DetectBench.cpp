@@ -22,6 +22,7 @@
 #include <climits>
 #include <ctime>
 #include <gif_lib.h>
+#include <unordered_map>
 
 using namespace quarmel;
 using namespace quarmel::bench;
@@ -375,31 +376,30 @@ struct Indexed {
     std::vector<GifColorType> palette;
 };
 
-// The nearest palette colour of each colour, looked up by its five upper bits per channel.
+// The nearest palette colour of each colour, each found once.
 class NearestColour {
 public:
     explicit NearestColour(const std::vector<GifColorType>& palette)
-        : fPalette(palette)
-        , fIndex(32 * 32 * 32, -1) {}
+        : fPalette(palette) {}
     GifByteType operator()(int red, int green, int blue) {
-        int& index = fIndex[size_t((red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3))];
-        if (index < 0) {
+        const auto [kept, added] = fIndex.try_emplace(qRgb(red, green, blue), 0);
+        if (added) {
             int best = INT_MAX;
             for (size_t i = 0; i < fPalette.size(); ++i) {
                 const int r = fPalette[i].Red - red, g = fPalette[i].Green - green,
                           b = fPalette[i].Blue - blue;
                 if (r * r + g * g + b * b < best) {
                     best = r * r + g * g + b * b;
-                    index = int(i);
+                    kept->second = GifByteType(i);
                 }
             }
         }
-        return GifByteType(index);
+        return kept->second;
     }
 
 private:
     const std::vector<GifColorType>& fPalette;
-    std::vector<int> fIndex;
+    std::unordered_map<QRgb, GifByteType> fIndex;
 };
 
 // The picture's pixels mapped to the palette with Floyd-Steinberg error diffusion.
@@ -667,16 +667,20 @@ void checkProject() {
     const auto timed = [](PairChecker& checker, const std::vector<TDifferenceInfo>& pairs) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuSeconds();
         const std::vector<PairCheckOutcome> outcomes = checker.check(pairs);
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const double cpu = cpuSeconds() - cpuStart;
         int unmarked = 0, empty = 0, failed = 0;
         for (const PairCheckOutcome& outcome : outcomes) {
             unmarked += int(outcome.check.unmarked.size());
             empty += int(outcome.check.emptyMarks.size());
             failed += outcome.error.isEmpty() ? 0 : 1;
         }
-        return QStringLiteral("%1 s (%2 unmarked places, %3 empty marks, %4 failures)")
+        return QStringLiteral("%1 s wall, %2 s processor (%3 unmarked places, %4 empty marks, "
+                              "%5 failures)")
             .arg(seconds, 0, 'f', 2)
+            .arg(cpu, 0, 'f', 2)
             .arg(unmarked)
             .arg(empty)
             .arg(failed);
