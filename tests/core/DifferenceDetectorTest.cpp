@@ -218,3 +218,24 @@ TEST_F(DifferenceDetector, FindsSubtleChangesThroughSavingNoise) {
         }
     }
 }
+
+// Palette pictures (GIF) with palettes of their own band one smooth gradient at different
+// places: that is no difference, while a place painted on one of them is.
+TEST_F(DifferenceDetector, ComparesPalettePicturesByTheColoursTheyStandFor) {
+    const auto banded = [](int offset) {
+        QImage image(240, 160, QImage::Format_RGB32);
+        for (int x = 0; x < image.width(); ++x) {
+            const int wanted = 40 + x * 160 / image.width();
+            const int level =
+                std::clamp(offset + 96 * int(std::lround((wanted - offset) / 96.0)), 0, 255);
+            for (int y = 0; y < image.height(); ++y)
+                image.setPixel(x, y, qRgb(level, level, level));
+        }
+        return image;
+    };
+    const Rect place{100, 60, 130, 90};
+    const std::vector<Rect> proposals = DetectDifferences(
+        PictureFromImage(banded(0)), PictureFromImage(Painted(banded(48), {place})));
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_TRUE(closelyHolds(proposals[0], place, 6));
+}

@@ -1,5 +1,6 @@
 #include "detect/DifferenceDetector.h"
 
+#include "detect/PaletteMatch.h"
 #include "detect/SubtleDifferences.h"
 #include "util/Error.h"
 
@@ -184,6 +185,11 @@ std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
         return {};
     const cv::Mat a = wrap(left);
     const cv::Mat b = wrap(right);
+    // The plain threshold compares pictures of palettes of their own as far as the palettes
+    // allow, as the bands two palettes make of one smooth gradient are strong; the search for
+    // faint changes measures that noise itself.
+    const std::optional<Picture> matched = MatchedToLeftPalette(left, right);
+    const cv::Mat plainB = matched ? wrap(*matched) : b;
     const int factor = reductionFactor(left);
     const cv::Mat reducedA = reduced(a, factor);
     const cv::Mat reducedB = reduced(b, factor);
@@ -191,12 +197,14 @@ std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
     // The full-size window of a reduced box reaches as far as the blur could have spread it.
     const int reach = 2 * factor;
     std::vector<cv::Rect> found;
-    for (const Box& box : findDifferences(colourDistance(smoothed(reducedA), smoothed(reducedB)))) {
+    const cv::Mat reducedPlainB = matched ? reduced(plainB, factor) : reducedB;
+    for (const Box& box :
+         findDifferences(colourDistance(smoothed(reducedA), smoothed(reducedPlainB)))) {
         const cv::Rect window = cv::Rect(box.left * factor - reach, box.top * factor - reach,
                                          (box.right - box.left + 1) * factor + 2 * reach,
                                          (box.bottom - box.top + 1) * factor + 2 * reach) &
                                 whole;
-        found.push_back(refined(a, b, window));
+        found.push_back(refined(a, plainB, window));
     }
     const size_t clear = found.size();
     for (const cv::Rect& place : FindSubtleDifferences(reducedA, reducedB, factor)) {
