@@ -1,9 +1,9 @@
 #include "detect/PaletteMatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace quarmel {
 
@@ -49,28 +49,27 @@ public:
 
     const std::vector<std::uint32_t>& colours() const { return fColours; }
 
-    // The index of the palette colour nearest to the colour given by its channels.
-    int nearest(const std::array<double, 4>& colour) const {
-        int best = 0;
-        double bestDistance = std::numeric_limits<double>::max();
-        for (size_t i = 0; i < fColours.size(); ++i) {
-            double distance = 0;
-            for (int c = 0; c < 4; ++c) {
-                const double d = colour[size_t(c)] - channel(fColours[i], c);
-                distance += d * d;
-            }
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = int(i);
-            }
-        }
-        return best;
+    // Whether no palette colour is nearer to the colour given by its channels than colour index.
+    bool isNearest(const std::array<double, 4>& colour, int index) const {
+        const double own = distance(colour, fColours[size_t(index)]);
+        return std::none_of(fColours.begin(), fColours.end(),
+                            [&](std::uint32_t other) { return distance(colour, other) < own; });
     }
 
     static double channel(std::uint32_t colour, int c) { return double((colour >> (8 * c)) & 255); }
 
 private:
     static constexpr size_t Slots = 1024;
+
+    static double distance(const std::array<double, 4>& colour, std::uint32_t other) {
+        double sum = 0;
+        for (int c = 0; c < 4; ++c) {
+            const double d = colour[size_t(c)] - channel(other, c);
+            sum += d * d;
+        }
+        return sum;
+    }
+
     static size_t hash(std::uint32_t colour) { return (colour * 2654435761u) >> 22; }
 
     bool add(std::uint32_t colour) {
@@ -107,7 +106,7 @@ bool sameColour(const Palette& left, int a, const Palette& right, int b) {
             colour[size_t(c)] =
                 Palette::channel(from, c) +
                 (Palette::channel(to, c) - Palette::channel(from, c)) * step / Steps;
-        if (left.nearest(colour) == a && right.nearest(colour) == b)
+        if (right.isNearest(colour, b) && left.isNearest(colour, a))
             return true;
     }
     return false;
