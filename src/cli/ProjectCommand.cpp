@@ -61,15 +61,18 @@ void printFindings(const std::vector<CheckFinding>& findings, bool json) {
 std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Creates a Quarmel project from a folder of picture pairs, or checks that "
-                       "a project marks every difference of its pairs.\n\n"
+        QStringLiteral("Creates a Quarmel project from a folder of picture pairs, gives a project "
+                       "the look of another file, or checks that a project marks every "
+                       "difference of its pairs.\n\n"
                        "  quarmel-project create GAME.xml --pairs DIR [--detect]\n"
+                       "  quarmel-project look GAME.xml --from FILE\n"
                        "  quarmel-project check GAME.xml [--json]"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or check."));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("create, look or check."));
     parser.addPositionalArgument(QStringLiteral("project"),
-                                 QStringLiteral("The project file to create or check."));
+                                 QStringLiteral("The project file to create, change or check."));
     const QCommandLineOption pairs(
         "pairs",
         "Folder of pictures: one pair per couple of files named like name_1/name_2, "
@@ -77,8 +80,10 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
         "folder");
     const QCommandLineOption detect("detect",
                                     "Mark the places where the pictures of each pair differ.");
+    const QCommandLineOption from(
+        "from", "look: the settings file or project file whose look the project takes.", "file");
     const QCommandLineOption json("json", "check: list the findings as a JSON array.");
-    parser.addOptions({pairs, detect, json});
+    parser.addOptions({pairs, detect, from, json});
     const auto fail = [&](const QString& why) -> std::optional<ProjectRequest> {
         UsageError(why, exitCode);
         return std::nullopt;
@@ -86,25 +91,34 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
     if (!ReadCommandLine(parser, arguments, QStringLiteral("quarmel-project"), exitCode))
         return std::nullopt;
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty() || (positional.first() != u"create" && positional.first() != u"check"))
-        return fail(QStringLiteral("Name a command: create or check."));
-    const bool check = positional.first() == u"check";
+    const QString command = positional.isEmpty() ? QString() : positional.first();
+    if (command != u"create" && command != u"look" && command != u"check")
+        return fail(QStringLiteral("Name a command: create, look or check."));
     if (positional.size() != 2)
-        return fail(check ? QStringLiteral("Name exactly one project file to check.")
-                          : QStringLiteral("Name exactly one project file to create."));
-    const QString project = QFileInfo(positional.at(1)).absoluteFilePath();
-    if (check) {
-        if (parser.isSet(pairs) || parser.isSet(detect))
-            return fail(QStringLiteral("--pairs and --detect belong to create."));
-        return ProjectRequest{
-            project, {}, false, ProjectRequest::Action::Check, parser.isSet(json)};
+        return fail(QStringLiteral("Name exactly one project file."));
+    ProjectRequest request;
+    request.project = QFileInfo(positional.at(1)).absoluteFilePath();
+    if (command == u"check") {
+        if (parser.isSet(pairs) || parser.isSet(detect) || parser.isSet(from))
+            return fail(QStringLiteral("check takes no --pairs, --detect or --from."));
+        request.action = ProjectRequest::Action::Check;
+        request.json = parser.isSet(json);
+        return request;
     }
     if (parser.isSet(json))
         return fail(QStringLiteral("--json belongs to check."));
+    if (command == u"look") {
+        if (!parser.isSet(from))
+            return fail(QStringLiteral("Name the file to take the look from with --from."));
+        request.action = ProjectRequest::Action::Look;
+        request.lookSource = QFileInfo(parser.value(from)).absoluteFilePath();
+        return request;
+    }
     if (!parser.isSet(pairs))
         return fail(QStringLiteral("Name the folder of pictures with --pairs."));
-    return ProjectRequest{project, QFileInfo(parser.value(pairs)).absoluteFilePath(),
-                          parser.isSet(detect)};
+    request.pairsFolder = QFileInfo(parser.value(pairs)).absoluteFilePath();
+    request.detect = parser.isSet(detect);
+    return request;
 }
 
 int RunProjectRequest(const ProjectRequest& request) {
@@ -129,6 +143,21 @@ int RunProjectRequest(const ProjectRequest& request) {
     }
     WriteProjectFile(request.project, newProjectSettings(), list);
     return static_cast<int>(pairs.size());
+}
+
+void RunLookRequest(const ProjectRequest& request) {
+    std::optional<GameLook> look;
+    try {
+        look = ReadLookOfFile(request.lookSource);
+    } catch (const Error& error) {
+        throw Error(QStringLiteral("The look of %1 cannot be used: %2")
+                        .arg(request.lookSource, error.message()));
+    }
+    if (!look)
+        throw Error(QStringLiteral("%1 holds no look of its own: it publishes with the user's "
+                                   "default look.")
+                        .arg(request.lookSource));
+    WriteLookToProjectFile(request.project, *look);
 }
 
 int RunProjectCheck(const ProjectRequest& request) {

@@ -6,13 +6,14 @@
 
 namespace quarmel {
 
-// What the command line asks for: create the project file from the pairs of a folder, or check
-// a project's marks against its pictures.
+// What the command line asks for: create the project file from the pairs of a folder, give it
+// the look of another file, or check its marks against its pictures.
 struct ProjectRequest {
-    enum class Action { Create, Check };
-    QString project;     // absolute path of the project file to create or check
+    enum class Action { Create, Look, Check };
+    QString project;     // absolute path of the project file to create, change or check
     QString pairsFolder; // creating: absolute path of the folder of pictures
     bool detect = false; // creating: propose each pair's differences as its marks
+    QString lookSource;  // look: absolute path of the settings or project file to copy from
     Action action = Action::Create;
     bool json = false; // checking: the findings as JSON
 };
@@ -24,6 +25,11 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
 // having written nothing, when the file exists, the folder holds no pairs or a pair's
 // differences cannot be found. Returns the number of pairs written.
 int RunProjectRequest(const ProjectRequest& request);
+
+// Puts the look of the request's settings or project file into its project file, written
+// atomically. Raises Error, the project file unchanged, when either file cannot be read or is
+// no settings or project file, or the source project holds no look of its own.
+void RunLookRequest(const ProjectRequest& request);
 
 // Exit codes of a check: every difference is marked; a difference is unmarked.
 inline constexpr int CheckPassed = 0;

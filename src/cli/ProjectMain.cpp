@@ -6,7 +6,8 @@
 #include <QTextStream>
 
 // quarmel-project: creates a project file from a folder of picture pairs, optionally with the
-// differences found in each pair marked, or checks that a project marks every difference.
+// differences found in each pair marked, gives a project the look of another file, or checks
+// that a project marks every difference.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
@@ -19,6 +20,12 @@ int main(int argc, char* argv[]) {
     try {
         if (request->action == quarmel::ProjectRequest::Action::Check)
             return quarmel::RunProjectCheck(*request);
+        if (!request->lookSource.isEmpty()) {
+            quarmel::RunLookRequest(*request);
+            QTextStream(stderr) << "Written the look of " << request->lookSource << " into "
+                                << request->project << Qt::endl;
+            return 0;
+        }
         const int pairs = quarmel::RunProjectRequest(*request);
         QTextStream(stderr) << "Written " << request->project << " with " << pairs << " pairs"
                             << Qt::endl;
