@@ -224,7 +224,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     return request;
 }
 
-QString RunPublishRequest(const PublishRequest& request) {
+QString RunPublishRequest(const PublishRequest& request, const TCancelFlag* cancel) {
     TUser user = readSettings(request.settingsFile);
     const ProjectData project = ReadProjectFile(request.project);
     project.settings.ApplyTo(user);
@@ -266,6 +266,7 @@ QString RunPublishRequest(const PublishRequest& request) {
     TFindDifferencePublish publisher(pool, user, PrintLine);
     publisher.publishInfo() = info;
     publisher.setProgressHandler(printProgress);
+    publisher.setCancelFlag(cancel);
     const bool ads = user.applicationType == 1;
     if (ads && !IsValidPublisherId(user.admobPublishId))
         throw Error(LangText(Text::BadPublisherId));

@@ -8,6 +8,8 @@
 
 namespace quarmel {
 
+class TCancelFlag;
+
 // What the command line asks for.
 struct PublishRequest {
     QString project;
@@ -36,7 +38,8 @@ QStringList SystemArguments(int argc, char* argv[]);
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode);
 
-// Publishes the request's project; progress lines go to standard error. Raises Error.
-QString RunPublishRequest(const PublishRequest& request);
+// Publishes the request's project; progress lines go to standard error; cancel, when set,
+// stops it (see TPublish::setCancelFlag). Raises Error.
+QString RunPublishRequest(const PublishRequest& request, const TCancelFlag* cancel = nullptr);
 
 } // namespace quarmel

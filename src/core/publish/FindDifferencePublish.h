@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publish/PictureCache.h"
 #include "publish/Publish.h"
 
 namespace quarmel {
@@ -20,6 +21,7 @@ protected:
 
 private:
     const TUser& fLook;
+    TPictureCache fPictures; // the user's, shared with the preview
 };
 
 } // namespace quarmel
