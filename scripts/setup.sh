@@ -14,7 +14,7 @@ packages=(
   libopencv-imgproc-dev
   libgtest-dev xvfb xauth openjdk-17-jdk-headless
   aapt android-framework-res libsmali-java libapksig-java zipalign apksigner dexdump
-  librsvg2-bin vorbis-tools fonts-dejavu-core chromium
+  librsvg2-bin vorbis-tools fonts-dejavu-core chromium nodejs
   desktop-file-utils appstream dpkg-dev lintian
   imagemagick zip unzip # the publishing benchmark's by-hand route
 )

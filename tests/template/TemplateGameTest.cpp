@@ -1,8 +1,10 @@
+#include "StaticServer.h"
 #include "TemplateTestSupport.h"
 #include "publish/GameContent.h"
 #include "settings/User.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -235,8 +238,10 @@ struct GameRun {
     Screen screen;
 };
 
-// The template's assets and pictures with the project and the test player beside the page.
-void WriteGame(const QString& root, const TestProject& project, const char* scenario) {
+// The template's assets and pictures with the project and the test player beside the page;
+// the test's stand-in for the phone's host too unless the page plays as a web game.
+void WriteGame(const QString& root, const TestProject& project, const char* scenario,
+               bool withHost = true) {
     const QString assets = root + "/assets/", pictures = root + "/res/drawable-mdpi/";
     ASSERT_TRUE(QDir().mkpath(assets) && QDir().mkpath(pictures));
     for (const QString& name : FilesBelow(TemplateFolder() + "assets/"))
@@ -245,6 +250,7 @@ void WriteGame(const QString& root, const TestProject& project, const char* scen
         ASSERT_TRUE(QFile::copy(TemplateFolder() + "res/drawable-mdpi/" + name, pictures + name));
     for (const char* name : {"test_host.js", "game_test.js"})
         ASSERT_TRUE(QFile::copy(QUARMEL_GAME_TEST_DIR + QString(name), assets + name));
+    const QByteArray host = withHost ? "<script src=\"test_host.js\"></script>" : "";
     for (qsizetype n = 0; n < project.pairs.size(); ++n) {
         const TestPair& pair = project.pairs[n];
         ASSERT_TRUE(WritePicture(assets + PictureName(n, 1), pair.size1, pair.differences, 1));
@@ -253,56 +259,74 @@ void WriteGame(const QString& root, const TestProject& project, const char* scen
     WriteLanguageXml(root, project); // before images.xml, which the content writer writes too
     ASSERT_TRUE(WriteFile(assets + "images.xml", ImagesXml(project)));
     QByteArray page = ReadFile(assets + "index.html");
-    page.replace("<script src=\"game.js\"></script>",
-                 "<script>window.TEST=" + TestJson(project, scenario) +
-                     ";</script><script src=\"test_host.js\"></script>"
-                     "<script src=\"game.js\"></script><script src=\"game_test.js\"></script>");
+    page.insert(page.indexOf("<script src="),
+                "<script>window.TEST=" + TestJson(project, scenario) + ";</script>" + host);
+    page.replace("</body>", "<script src=\"game_test.js\"></script></body>");
     ASSERT_TRUE(WriteFile(assets + "game.html", page));
 }
 
-// A page holding the game in a frame of the screen's size (a browser window has a smallest
-// size and room for its own bars); it shows the log the player sends.
-QByteArray FramePage(const Screen& screen) {
+// A page holding the game (the page at address game) in a frame of the screen's size (a
+// browser window has a smallest size and room for its own bars); it shows the log the player
+// sent last.
+QByteArray FramePage(const Screen& screen, const QString& game = "game.html") {
     return QStringLiteral(
                "<!DOCTYPE html><html><body style=\"margin:0;background:#555\">"
                "<iframe id=\"game\" width=\"%1\" height=\"%2\" style=\"border:0;display:block\">"
                "</iframe><script>"
-               "document.getElementById('game').src = 'game.html' + location.hash;"
-               "addEventListener('message', function (event) {"
-               "  var log = document.createElement('pre'); log.id = 'test-log';"
-               "  log.textContent = event.data; document.body.appendChild(log); });"
+               "document.getElementById('game').src = '%3' + location.hash;"
+               "var log = document.createElement('pre'); log.id = 'test-log';"
+               "document.body.appendChild(log);"
+               "addEventListener('message', function (event) { log.textContent = event.data; });"
                "</script></body></html>")
         .arg(screen.width)
         .arg(screen.height)
+        .arg(game)
         .toUtf8();
+}
+
+// Headless Chromium with its profile in profile, dumping the page's document at the end.
+QStringList ChromiumArguments(const QString& profile, const Screen& screen,
+                              const QString& screenshot) {
+    return {"--headless",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--hide-scrollbars",
+            "--allow-file-access-from-files",
+            "--touch-events=enabled",
+            "--user-data-dir=" + profile,
+            QStringLiteral("--window-size=%1,%2").arg(screen.width + 200).arg(screen.height + 200),
+            "--virtual-time-budget=240000",
+            screenshot.isEmpty() ? QStringLiteral("--dump-dom") : "--screenshot=" + screenshot};
 }
 
 ProgramRun RunChromium(const QString& root, const Screen& screen, const QString& hash,
                        const QString& screenshot) {
     if (!WriteFile(root + "/assets/test.html", FramePage(screen)))
         return {};
-    QStringList arguments = {
-        "--headless",
-        "--no-sandbox",
-        "--disable-gpu",
-        "--hide-scrollbars",
-        "--allow-file-access-from-files",
-        "--touch-events=enabled",
-        "--user-data-dir=" + root + "/profile" + hash,
-        QStringLiteral("--window-size=%1,%2").arg(screen.width + 200).arg(screen.height + 200),
-        "--virtual-time-budget=240000"};
-    arguments << (screenshot.isEmpty() ? QStringLiteral("--dump-dom")
-                                       : "--screenshot=" + screenshot);
     QUrl page = QUrl::fromLocalFile(root + "/assets/test.html");
     page.setFragment(hash);
-    return RunProgram(QUARMEL_CHROMIUM, arguments << page.toString(), OutputApart);
+    return RunProgram(QUARMEL_CHROMIUM,
+                      ChromiumArguments(root + "/profile" + hash, screen, screenshot)
+                          << page.toString(),
+                      OutputApart);
+}
+
+// The log game_test.js left in the dumped document.
+QByteArray TestLog(const ProgramRun& browser) {
+    const QByteArray dom = browser.output.toUtf8();
+    const qsizetype start = dom.indexOf("<pre id=\"test-log\">");
+    if (start < 0)
+        return "no log in: " + dom.right(3000);
+    return dom.mid(start, dom.indexOf("</pre>", start) - start);
 }
 
 // The key screens of a run, for a person to look at.
 void TakeScreenshots(const QString& root, const GameRun& run, const QString& folder) {
+    const QByteArray scenario = run.scenario;
     const QStringList shots =
-        QByteArray(run.scenario) == "features"
-            ? QStringList{"zoomed", "continue", "missed", "question"}
+        scenario == "features" ? QStringList{"zoomed", "continue", "missed", "question"}
+        : scenario == "designer"
+            ? QStringList{"designer_welcome", "designer_game", "designer_failed"}
             : QStringList{"welcome", "pair", "result", "allplayed", "question"};
     QDir().mkpath(folder);
     for (const QString& shot : shots)
@@ -324,10 +348,7 @@ TEST_P(TemplateGameTest, PlaysThroughInTheBrowser) {
         return;
     const ProgramRun browser = RunChromium(dir.path(), run.screen, {}, {});
     ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
-    const QByteArray dom = browser.output.toUtf8();
-    const qsizetype start = dom.indexOf("<pre id=\"test-log\">");
-    ASSERT_GE(start, 0) << dom.right(3000).toStdString();
-    const QByteArray log = dom.mid(start, dom.indexOf("</pre>", start) - start);
+    const QByteArray log = TestLog(browser);
     EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
     EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
 
@@ -346,8 +367,103 @@ INSTANTIATE_TEST_SUITE_P(
                     GameRun{"one_pair_split_screen", OnePairProject, "play", kSplitScreen},
                     GameRun{"many_pairs_tablet", ManyPairsProject, "play", kTablet},
                     GameRun{"many_pairs_tablet_split_screen", ManyPairsProject, "play",
-                            kTabletSplitScreen}),
+                            kTabletSplitScreen},
+                    GameRun{"designer_phone", MixedProject, "designer", kPhone},
+                    GameRun{"designer_phone_landscape", MixedProject, "designer", kPhoneLandscape},
+                    GameRun{"designer_tablet", MixedProject, "designer", kTablet}),
     [](const testing::TestParamInfo<GameRun>& info) { return std::string(info.param.name); });
+
+// The game laid out as a web host holds it, in a sub-folder of the host's folder root/site: the
+// page's files at the top, the interface pictures in res/drawable-mdpi/, the web manifest and
+// its icons, and offline.json (the sample's version) listing every file. The frame page around
+// it is at the top of the host's folder. Gives the game's folder.
+QString WriteWebGame(const QString& root, const TestProject& project) {
+    const QString packaged = root + "/packaged", game = root + "/site/games/spot/";
+    WriteGame(packaged, project, "web", false);
+    const QString pictures = "res/drawable-mdpi/";
+    if (!QDir().mkpath(game + pictures))
+        return {};
+    for (const QString& name : FilesBelow(packaged + "/assets/"))
+        QFile::copy(packaged + "/assets/" + name, game + name);
+    for (const QString& name : FilesBelow(packaged + "/" + pictures))
+        QFile::copy(packaged + "/" + pictures + name, game + pictures + name);
+    QFile::copy(QUARMEL_GAME_TEST_DIR + QString("manifest.webmanifest"),
+                game + "manifest.webmanifest");
+    for (int size : {192, 512}) {
+        QImage icon(size, size, QImage::Format_RGB32);
+        icon.fill(qRgb(240, 140, 30));
+        icon.save(game + QStringLiteral("icon-%1.png").arg(size));
+    }
+    WriteFile(root + "/site/test.html", FramePage(kPhone, "games/spot/game.html"));
+    QJsonObject list =
+        QJsonDocument::fromJson(ReadFile(QUARMEL_GAME_TEST_DIR + QString("offline.json"))).object();
+    list["files"] = QJsonArray::fromStringList(FilesBelow(game));
+    return WriteFile(game + "offline.json", QJsonDocument(list).toJson()) ? game : QString();
+}
+
+// Runs Chromium beside this thread's event loop, which the test's web host needs.
+ProgramRun RunChromiumServed(const QStringList& arguments) {
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
+    process.start(QUARMEL_CHROMIUM, arguments);
+    loop.exec();
+    ProgramRun run;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = "Chromium did not end in 10 minutes";
+        return run;
+    }
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    if (process.error() != QProcess::FailedToStart && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+// The browser ended well and the player logged its end and no failure.
+void ExpectPlayedThrough(const ProgramRun& browser) {
+    ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
+    const QByteArray log = TestLog(browser);
+    EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
+    EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
+}
+
+// With no host the page is a web game: played whole from a sub-folder of a static web host,
+// then, with the host stopped by the page, loaded again and played from what the service
+// worker kept. Then the host comes back with a new publish, which replaces the files kept.
+TEST(TemplateWebGameTest, PlaysFromAStaticHostsSubFolderThenOfflineThenUpdates) {
+    QTemporaryDir dir;
+    const QString game = WriteWebGame(dir.path(), MixedProject());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(game.isEmpty());
+    const QString profile = dir.path() + "/profile";
+    const QString page = "http://127.0.0.1:%1/test.html";
+    quint16 port = 0;
+    {
+        StaticServer host(dir.path() + "/site");
+        port = host.port();
+        ASSERT_NE(port, 0);
+        ExpectPlayedThrough(
+            RunChromiumServed(ChromiumArguments(profile, kPhone, {}) << page.arg(port)));
+        EXPECT_TRUE(host.stopped());
+    }
+
+    QByteArray language = ReadFile(game + "language.xml");
+    language.replace("Hervorragend gemacht!", "Neu veröffentlicht!");
+    ASSERT_TRUE(WriteFile(game + "language.xml", language));
+    QJsonObject list = QJsonDocument::fromJson(ReadFile(game + "offline.json")).object();
+    list["version"] = list["version"].toString() + " again";
+    ASSERT_TRUE(WriteFile(game + "offline.json", QJsonDocument(list).toJson()));
+    StaticServer host(dir.path() + "/site", port);
+    ASSERT_EQ(host.port(), port);
+    ExpectPlayedThrough(
+        RunChromiumServed(ChromiumArguments(profile, kPhone, {}) << page.arg(port) + "#update"));
+}
 
 } // namespace
 } // namespace quarmel::test

@@ -1,7 +1,9 @@
 /* Plays the game through its screen as a player would: taps, waits and reads what is shown, and
-   sends its log (a line per failed check, ending with DONE) to the page around it. window.TEST, written by the
+   sends its log (a line per failed check or step, ending with DONE) to the page around it. window.TEST, written by the
    test program, holds the project (pairs with their rectangles, the rounds they make) and the
-   scenario: "play" wins every round to the end, "features" tries everything else.
+   scenario: "play" wins every round to the end, "features" tries everything else, "designer" shows
+   the designer's screens and changes the look, "web" plays without a host from a web server,
+   then again with the server gone.
    With #shot=NAME in the address the player stops at that screen for a screenshot. */
 (function () {
   'use strict';
@@ -10,20 +12,39 @@
   function write(line) {
     log.push(line);
     sessionStorage.setItem('testLog', JSON.stringify(log));
+    window.parent.postMessage(log.join('\n'), '*');
   }
   function check(name, ok, detail) {
     if (!ok) write('FAIL ' + name + ': ' + detail);
     return ok;
   }
-  function finish() {
-    write('DONE');
-    window.parent.postMessage(log.join('\n'), '*');
-  }
+  function finish() { write('DONE'); }
   function $(id) { return document.getElementById(id); }
   function shown(element) { return element.getClientRects().length > 0; }
   function visible(id) { return shown($(id)); }
   function called(call) { return hostCalls.indexOf(call) >= 0; }
-  function sleep(ms) { return new Promise(function (done) { setTimeout(done, ms); }); }
+  function sleep(ms) {
+    if (TEST.scenario !== 'web') return new Promise(function (done) { setTimeout(done, ms); });
+    return hostTime(ms);
+  }
+  // A web game's host answers in real time while the browser's time is virtual: a wait gives
+  // the host real time too, asking it something every virtual 10 ms from the frame around the
+  // game (outside the game's folder, so that no worker of the game sees it).
+  async function hostTime(ms) {
+    for (var t = 0; t < ms; t += 10) {
+      await window.parent.fetch('/not-a-game-file', { cache: 'no-store' }).catch(function () {});
+      await new Promise(function (done) { setTimeout(done, 10); });
+    }
+  }
+  // What promise gives, waited for in host time: what the game's worker answers is no network
+  // request of the page, and virtual time would run out meanwhile.
+  async function settled(promise) {
+    var outcome = null;
+    promise.then(function (value) { outcome = { value: value }; }, function (error) { outcome = { error: error }; });
+    while (!outcome) await hostTime(10);
+    if (outcome.error) throw outcome.error;
+    return outcome.value;
+  }
   async function shot(name) {
     if (location.hash !== '#shot=' + name) return;
     window.quarmelPause();
@@ -312,6 +333,16 @@
     check('double tap zooms out', views[0].style.transform === '' && document.querySelectorAll('.miss').length === 0, views[0].style.transform);
     checkPair('zoomed out', 0, 0, found);
 
+    // The wheel zooms both pictures at the pointer, and back out.
+    p = screenPoint(1, c[0], c[1]);
+    frame.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: p.x, clientY: p.y, deltaY: -300 }));
+    moved = screenPoint(1, c[0], c[1]);
+    check('wheel zooms both pictures at the pointer', /scale\(1\.8/.test(views[0].style.transform) &&
+          views[0].style.transform === views[1].style.transform && Math.abs(moved.x - p.x) < 2 && Math.abs(moved.y - p.y) < 2,
+          views[0].style.transform + ' ' + JSON.stringify([moved, p]));
+    frame.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: p.x, clientY: p.y, deltaY: 10, deltaMode: 2 }));
+    check('wheel zooms out', views[0].style.transform === '' && marks(1).length === found.size, views[0].style.transform);
+
     before = Number(textOf('hints'));
     press($('find'));
     found.add(diffs.findIndex(function (d, i) { return !found.has(i); }));
@@ -364,14 +395,143 @@
     check('exit', called('exit'), hostCalls.join());
   }
 
+  /* ---- The designer's screens, on sample pairs ---- */
+
+  async function designerShows(name) {
+    await window.quarmelDesigner.show(name);
+    return check('designer shows ' + name, document.body.getAttribute('data-designer-screen') === name, 'not marked');
+  }
+
+  async function scenarioDesigner() {
+    var calls = hostCalls.length, stored = localStorage.getItem('quarmel.progress');
+    window.notReloaded = true;
+    await designerShows('welcome');
+    check('designer welcome', visible('welcome') && !visible('game') && textOf('continue') === TEST.texts.continueRound.replace('$', '2') &&
+          $('levels').children[1].src.indexOf('button_medium_selected.png') > 0, textOf('continue'));
+    checkLayout('designer welcome', welcomeControls());
+    await shot('designer_welcome');
+
+    await designerShows('game');
+    check('designer game: marks found and a hint', visible('game') && !visible('result') && marks(1).length === 3 && marks(2).length === 3 &&
+          marks(1, '.mark.hinted').length === 1 && $('dots').querySelectorAll('.found').length === 3 && textOf('hints') === '1',
+          marks(1).length + ' marks, hints ' + textOf('hints'));
+    checkLayout('designer game', gameControls());
+    await shot('designer_game');
+
+    await designerShows('won');
+    check('designer won', visible('result') && textOf('result-title') === TEST.texts.success && visible('next') && visible('result-score'),
+          $('report').textContent);
+    checkLayout('designer won', resultControls());
+    await designerShows('failed');
+    check('designer failed: missed shown', visible('result') && textOf('result-title') === TEST.texts.failed && !visible('next') &&
+          marks(1, '.mark.missed').length === 3 && marks(2, '.mark.missed').length === 3, marks(1, '.mark.missed').length + ' missed');
+    checkLayout('designer failed', resultControls());
+    await shot('designer_failed');
+    await designerShows('allPlayed');
+    check('designer all played', textOf('result-title') === TEST.texts.allPlayed && !visible('next') && !visible('replay'),
+          $('report').textContent);
+    await designerShows('question');
+    check('designer question', visible('question') && visible('game') && textOf('question-text') === TEST.texts.wantExit,
+          $('question-box').textContent);
+    checkLayout('designer question', questionControls());
+
+    // The look changes in place.
+    var dot = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+    window.quarmelDesigner.setPicture('playbg.jpg', dot);
+    check('designer picture', $('game').querySelector('.backdrop').src === dot, $('game').querySelector('.backdrop').src);
+    window.quarmelDesigner.setPicture('circle.png');
+    check('designer picture read again', marks(1).every(function (m) { return /circle\.png\?\d+$/.test(m.src); }), marks(1)[0].src);
+    await designerShows('failed');
+    await window.quarmelDesigner.setText('failed', 'Zeit ist um');
+    check('designer text', textOf('result-title') === 'Zeit ist um' && visible('result'), textOf('result-title'));
+    await window.quarmelDesigner.setText('failed', '');
+    check('designer default text', textOf('result-title') === 'Failed', textOf('result-title'));
+    await designerShows('game');
+    await window.quarmelDesigner.setRoundTime(50);
+    check('designer round time', textOf('seconds') === '30', textOf('seconds'));
+    window.quarmelDesigner.setAdBar(false);
+    check('designer without ad bar', !document.querySelector('.adbar:not(.hidden)'), 'ad bar shown');
+    checkLayout('designer game without ad bar', gameControls());
+    window.quarmelDesigner.setAdBar(true);
+    check('designer with ad bar', shown($('game').querySelector('.adbar')), 'hidden');
+    check('designer is silent', hostCalls.length === calls, hostCalls.slice(calls).join());
+    check('designer keeps no progress', localStorage.getItem('quarmel.progress') === stored, localStorage.getItem('quarmel.progress'));
+    check('designer never reloads', window.notReloaded === true, 'reloaded');
+  }
+
+  /* ---- A web game: no host, from a web server's sub-folder, then offline ---- */
+
+  function escape() {
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+  }
+
+  async function checkPictures(where) {
+    var pictures = Array.prototype.slice.call(document.querySelectorAll('[data-picture]'));
+    for (var wait = 0; wait < 300 && !pictures.every(function (img) { return img.complete; }); wait++) await sleep(10);
+    var broken = pictures.filter(function (img) { return !img.complete || !img.naturalWidth; });
+    check(where + ': interface pictures', broken.length === 0, broken.map(function (img) { return img.src; }).join());
+  }
+
+  async function scenarioWeb() {
+    await checkPictures('online');
+    await scenarioPlay();
+    check('the tab shows the game\'s name', document.title === 'Spot it & more', document.title);
+    $('question-ok').click();
+    await sleep(100);
+    check('leaving goes to the welcome screen', visible('welcome') && !visible('question'), 'screens');
+    escape();
+    check('escape asks', visible('question'), 'no question');
+    escape();
+    check('escape again goes on', !visible('question'), 'still asking');
+    for (var wait = 0; wait < 3000 && !navigator.serviceWorker.controller; wait++) await sleep(10);
+    if (!check('a service worker keeps the game', !!navigator.serviceWorker.controller, 'none')) return;
+    write('played online');
+    await settled(fetch('/stop'));
+    sessionStorage.setItem('testPhase', 'offline');
+    location.reload();
+    await new Promise(function () {});
+  }
+
+  async function scenarioOffline() {
+    write('reloaded offline');
+    var online = await settled(fetch('/stop').then(function () { return true; }, function () { return false; }));
+    check('the host is gone', !online, 'still answers');
+    check('offline: kept by the service worker', !!navigator.serviceWorker.controller, 'no worker');
+    await checkPictures('offline');
+    await scenarioPlay();
+  }
+
+  // A new publish on the same host: the page, still from the files kept, learns of it from
+  // offline.json; the new worker takes over and keeps only the new files.
+  async function scenarioUpdate() {
+    write('update');
+    var list = await settled(fetch('offline.json', { cache: 'no-store' }).then(function (r) { return r.json(); }));
+    var version = 'version=' + encodeURIComponent(list.version);
+    var current = function () {
+      var worker = navigator.serviceWorker.controller;
+      return worker && worker.scriptURL.slice(-version.length) === version && worker.state === 'activated';
+    };
+    for (var wait = 0; wait < 3000 && !current(); wait++) await sleep(10);
+    if (!check('the new publish\'s worker takes over', current(), navigator.serviceWorker.controller.scriptURL)) return;
+    var scope = (await settled(navigator.serviceWorker.getRegistration())).scope;
+    var kept = (await settled(caches.keys())).filter(function (name) { return name.indexOf(scope) >= 0; });
+    check('only the new files are kept', kept.length === 1 && kept[0].slice(-list.version.length) === list.version, kept.join(' | '));
+    var language = await settled(fetch('language.xml').then(function (r) { return r.text(); }));
+    check('the new files are served', language.indexOf('Neu veröffentlicht') >= 0, language);
+  }
+
   async function main() {
     while (document.body.getAttribute('data-ready') !== 'true') await sleep(50);
     await sleep(300);
     var previous = sessionStorage.getItem('testLog');
     if (previous) log = JSON.parse(previous);
     try {
-      if (sessionStorage.getItem('testPhase') === 'restarted') await scenarioRestarted();
+      if (location.hash === '#update') await scenarioUpdate();
+      else if (sessionStorage.getItem('testPhase') === 'restarted') await scenarioRestarted();
+      else if (sessionStorage.getItem('testPhase') === 'offline') await scenarioOffline();
       else if (TEST.scenario === 'features') { await scenarioFeatures(); return; }
+      else if (TEST.scenario === 'designer') await scenarioDesigner();
+      else if (TEST.scenario === 'web') await scenarioWeb();
       else await scenarioPlay();
     } catch (e) {
       check('no error', false, e.stack || e);
