@@ -24,11 +24,11 @@ TEST_F(JavaRuntime, TheBundledRuntimeInAFolderWithBlanksRunsTools) {
 
     EXPECT_EQ(FindJre(), program + "jre/bin/java");
     EXPECT_EQ(JavaCommandPrefix(),
-              '"' + program + "jre/bin/java\" -XX:TieredStopAtLevel=1 -Xmx256m -jar ");
+              '"' + program + "jre/bin/java\" -XX:TieredStopAtLevel=1 -Xmx128m -jar ");
     EXPECT_EQ(ToolFolder(), program + "Tools/");
     const QString output = RunCommand(JavaToolCommand("Manifest.jar", " \"a b\""), ToolFolder());
     EXPECT_EQ(output,
-              "-XX:TieredStopAtLevel=1 -Xmx256m -jar Manifest.jar a b\n" + program + "Tools\n");
+              "-XX:TieredStopAtLevel=1 -Xmx128m -jar Manifest.jar a b\n" + program + "Tools\n");
 }
 
 TEST_F(JavaRuntime, WithoutABundledRuntimeTheSystemsJavaServes) {

@@ -141,6 +141,7 @@ QString convertToProto(const BundleSource& source) {
         QuoteArgument(source.aapt2) + QStringLiteral(" convert --output-format proto -o ") +
             QuoteArgument(proto) + u' ' + QuoteArgument(binary),
         source.scratch, &exitCode, {}, [&source] { CheckCancel(source.cancel); });
+    CheckCancel(source.cancel); // aapt2 ended by the same stop fails for that reason
     if (exitCode != 0 || !QFileInfo(proto).isFile())
         fail(Text::Aapt2Failed, output.trimmed());
     const QString converted = source.scratch + QStringLiteral("converted/");

@@ -127,6 +127,7 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
     const QString output =
         RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder(),
                    &exitCode, {}, [this] { CheckCancel(fCancel); });
+    CheckCancel(fCancel); // a tool ended by the same stop fails for that reason
     if (HasToolFailed(exitCode, output))
         throw Error(output);
 }

@@ -30,6 +30,11 @@ TJarSigner::TJarSigner(std::function<void()> whileWaiting)
     : fToolPath(ToolFolder())
     , fWhileWaiting(std::move(whileWaiting)) {}
 
+void TJarSigner::stopIfAsked() const {
+    if (fWhileWaiting)
+        fWhileWaiting();
+}
+
 // Copies the finished package over dest in one step: dest is either the old file or the
 // whole new one. Raises Error (entry 210) when it cannot.
 void TJarSigner::deliver(const QString& finished, const QString& dest) const {
@@ -37,8 +42,7 @@ void TJarSigner::deliver(const QString& finished, const QString& dest) const {
     QSaveFile output(dest);
     bool written = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly);
     while (written && !input.atEnd()) {
-        if (fWhileWaiting)
-            fWhileWaiting(); // an unfinished copy is discarded with output
+        stopIfAsked(); // an unfinished copy is discarded with output
         const QByteArray chunk = input.read(1 << 20);
         written = input.error() == QFileDevice::NoError && output.write(chunk) == chunk.size();
     }
@@ -70,6 +74,7 @@ void TJarSigner::signInPlace(const QString& storeFile, const QString& storePassw
                    ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
                                     {QStringLiteral("-keypass"), keyPassword}}),
                    fWhileWaiting);
+    stopIfAsked(); // a signer ended by the same stop fails for that reason
     if (signExit != 0 || HasSignerFailure(signOutput))
         throw Error(signOutput);
 }
@@ -84,6 +89,7 @@ void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassw
     try {
         alignOutput =
             RunCommand(AlignCommand(apkFile, aligned), fToolPath, nullptr, {}, fWhileWaiting);
+        stopIfAsked();
     } catch (const Error&) {
         QFile::remove(aligned);
         throw;

@@ -39,6 +39,7 @@ private:
                      const QString& keyPassword, const QString& packageFile) const;
 
     void deliver(const QString& finished, const QString& dest) const;
+    void stopIfAsked() const;
 
     QString fToolPath;
     std::function<void()> fWhileWaiting;

@@ -33,7 +33,7 @@ QString FindJre() {
     // stream the package, so a bounded heap serves a game of any size, and the runtime does
     // not take a quarter of the machine's memory for a large one.
     JavaCommandPrefix() =
-        QuoteArgument(java) + QStringLiteral(" -XX:TieredStopAtLevel=1 -Xmx256m -jar ");
+        QuoteArgument(java) + QStringLiteral(" -XX:TieredStopAtLevel=1 -Xmx128m -jar ");
     return java;
 }
 
