@@ -7,6 +7,7 @@
 // page. Run as root (as in CI) it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
 #include "BenchSupport.h"
 #include "RunningWait.h"
+#include "document/ProjectDocument.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
 #include "lang/LangStrings.h"
@@ -25,7 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,7 +141,8 @@ int main(int argc, char* argv[]) {
     window.show();
     emit window.findChild<QLabel*>(QStringLiteral("lnkOpenDemo"))
         ->linkActivated(QStringLiteral("#"));
-    const TDifferenceInfoPool pairs = window.pairEditor().collectPairs();
+    const ProjectSnapshot project = window.document().snapshot();
+    const TDifferenceInfoPool pairs = project.pool();
     Out() << "demo: " << pairs.list().size() << " pairs" << Qt::endl;
 
     // The game's files written alone: converting every pair picture, then again with each
@@ -150,7 +152,7 @@ int main(int argc, char* argv[]) {
     for (const char* time : {"first", "again"}) {
         QElapsedTimer timer;
         timer.start();
-        { TPreviewContent content(pairs, UserSettings(), pictures); }
+        { TPreviewContent content(pairs, project.look, project.package, pictures); }
         Out() << "write the game's files, " << time << ": " << timer.nsecsElapsed() / 1e6 << " ms"
               << Qt::endl;
     }
@@ -168,7 +170,7 @@ int main(int argc, char* argv[]) {
         return [&window, action] { window.action(QString::fromLatin1(action))->trigger(); };
     };
     timeUntilShown(window, QStringLiteral("Play, first open"), -1, trigger("actPlay"));
-    window.pairEditor().pairList()->setCurrentRow(1);
+    window.pairEditor().selectPair(1);
     timeUntilShown(window, QStringLiteral("Play from the second pair, preview open"), 1,
                    trigger("actPlayFromPair"));
     window.preview()->close();

@@ -11,7 +11,6 @@
 #include "publish/CancelFlag.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PictureCodec.h"
-#include "settings/User.h"
 #include "tools/JavaRuntime.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -166,8 +165,8 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
                        const QString& dest, const TCancelFlag* stop = nullptr) {
     std::map<QString, double> marks;
     QElapsedTimer timer;
-    const TUser look{QString()}; // the template's own look
-    TFindDifferencePublish publisher(project.pool, look,
+    // The template's own look.
+    TFindDifferencePublish publisher(project.pool, GameLook(), ProjectSettings(),
                                      [&](const QString& line) { marks[line] = seconds(timer); });
     TPublishInfo& info = publisher.publishInfo();
     info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
+#include "document/ProjectDocument.h"
 #include "lang/LangStrings.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +70,7 @@ class Designer : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
         UserSettings() = TUser(path("UserConfig"));
-        fDialog = std::make_unique<TfrmInterface>();
+        fDialog = std::make_unique<TfrmInterface>(fDocument);
         fDialog->show();
     }
     void TearDown() override { fDialog.reset(); }
@@ -107,42 +109,45 @@ protected:
     }
     void pressOK() { child<QPushButton>("btnOK")->click(); }
 
+    const GameLook& look() const { return fDocument.look(); }
+
     TPrompterScope fPrompter;
+    ProjectDocument fDocument;
     std::unique_ptr<TfrmInterface> fDialog;
 };
 
 TEST_F(Designer, OkWithoutChangesStoresTheTemplateFilesShown) {
     pressOK();
     EXPECT_EQ(fDialog->result(), QDialog::Accepted);
-    const TUser& settings = UserSettings();
-    const std::pair<QString TUser::*, QString> expected[] = {
-        {&TUser::applicationIcon,
-         ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png"},
-        {&TUser::adBarImage, templatePicture("ad_preload.jpg")},
-        {&TUser::welcomeBackground, templatePicture("welcomebg.jpg")},
-        {&TUser::welcomeTitle, templatePicture("flag.png")},
-        {&TUser::selectedDifficultLevel, templatePicture("button_difficult_selected.png")},
-        {&TUser::selectedPlayButton, templatePicture("button_start_select.png")},
-        {&TUser::gameBackground, templatePicture("playbg.jpg")},
-        {&TUser::differenceIcon, templatePicture("circle.png")},
-        {&TUser::resultBackground, templatePicture("tipbg.png")},
-        {&TUser::nextButton, templatePicture("button_next.png")},
-        {&TUser::music_StartBg, templateSound("bg.ogg")},
-        {&TUser::music_GameBg, templateSound("back2new.ogg")},
-        {&TUser::music_Failed, templateSound("lose.ogg")},
-        {&TUser::lng_UsedTime, ""},
-        {&TUser::lng_Failed, ""},
-        {&TUser::adUrl, ""},
+    EXPECT_EQ(fDocument.package().applicationIcon,
+              ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png");
+    const GameLook& settings = look();
+    const std::pair<QString GameLook::*, QString> expected[] = {
+        {&GameLook::adBarPicture, templatePicture("ad_preload.jpg")},
+        {&GameLook::welcomeBackground, templatePicture("welcomebg.jpg")},
+        {&GameLook::welcomeTitle, templatePicture("flag.png")},
+        {&GameLook::selectedDifficultLevel, templatePicture("button_difficult_selected.png")},
+        {&GameLook::selectedPlayButton, templatePicture("button_start_select.png")},
+        {&GameLook::gameBackground, templatePicture("playbg.jpg")},
+        {&GameLook::differenceIcon, templatePicture("circle.png")},
+        {&GameLook::resultBackground, templatePicture("tipbg.png")},
+        {&GameLook::nextButton, templatePicture("button_next.png")},
+        {&GameLook::startMusic, templateSound("bg.ogg")},
+        {&GameLook::gameMusic, templateSound("back2new.ogg")},
+        {&GameLook::loseSound, templateSound("lose.ogg")},
+        {&GameLook::usedTimeText, ""},
+        {&GameLook::failedText, ""},
+        {&GameLook::staticAdLink, ""},
     };
     for (const auto& [setting, value] : expected) {
         EXPECT_EQ(settings.*setting, value);
         EXPECT_TRUE(value.isEmpty() || QFile::exists(value)) << value.toStdString();
     }
-    EXPECT_EQ(settings.totalTime, 100);
-    EXPECT_EQ(settings.reduceTime, 10);
-    EXPECT_EQ(settings.imageNumber, 1);
-    EXPECT_EQ(settings.addedNumer, 2);
-    EXPECT_FALSE(settings.addStaticAd);
+    EXPECT_EQ(settings.roundSeconds, 100);
+    EXPECT_EQ(settings.secondsLessPerRound, 10);
+    EXPECT_EQ(settings.firstRoundPairs, 1);
+    EXPECT_EQ(settings.pairsAddedPerRound, 2);
+    EXPECT_FALSE(settings.showStaticAd);
     EXPECT_FALSE(settings.compactPictures);
 }
 
@@ -161,14 +166,14 @@ TEST_F(Designer, OkStoresEveryPageEdited) {
     type("edtImagePath3", exitButton);
     pressOK();
 
-    const TUser& settings = UserSettings();
-    EXPECT_EQ(settings.applicationIcon, icon);
-    EXPECT_TRUE(settings.addStaticAd);
-    EXPECT_EQ(settings.adUrl, "https://example.org/");
-    EXPECT_EQ(settings.reduceTime, 25);
+    const GameLook& settings = look();
+    EXPECT_EQ(fDocument.package().applicationIcon, icon);
+    EXPECT_TRUE(settings.showStaticAd);
+    EXPECT_EQ(settings.staticAdLink, "https://example.org/");
+    EXPECT_EQ(settings.secondsLessPerRound, 25);
     EXPECT_TRUE(settings.compactPictures);
-    EXPECT_EQ(settings.lng_OK, "D'accord");
-    EXPECT_EQ(settings.music_Failed, path("lose.wav"));
+    EXPECT_EQ(settings.okText, "D'accord");
+    EXPECT_EQ(settings.loseSound, path("lose.wav"));
     EXPECT_EQ(settings.exitButton, exitButton);
     EXPECT_EQ(settings.resultBackground, templatePicture("tipbg.png"));
 }
@@ -181,8 +186,9 @@ TEST_F(Designer, CancelStoresNothing) {
     };
     UserSettings().SaveConfigs();
     const QByteArray before = quarmel::test::readFile(UserSettings().fileName());
+    const GameLook lookBefore = look();
     for (const auto& close : closers) {
-        fDialog = std::make_unique<TfrmInterface>();
+        fDialog = std::make_unique<TfrmInterface>(fDocument);
         fDialog->show();
         type("edtGameIcon", picture("icon.png", {48, 48}));
         child<QCheckBox>("chkStaticAd")->click();
@@ -197,31 +203,35 @@ TEST_F(Designer, CancelStoresNothing) {
         EXPECT_EQ(fDialog->result(), QDialog::Rejected);
         UserSettings().SaveConfigs();
         EXPECT_EQ(quarmel::test::readFile(UserSettings().fileName()), before);
+        EXPECT_EQ(look(), lookBefore);
+        EXPECT_EQ(fDocument.undoStack().count(), 0);
     }
 }
 
 TEST_F(Designer, NumbersStayWithinTheirRanges) {
     struct Case {
-        std::int32_t TUser::*setting;
+        std::int32_t GameLook::*setting;
         const char* name;
         std::int32_t stored, shown, typed, typedResult;
     };
     const Case cases[] = {
-        {&TUser::totalTime, "RoundTime", 5, 10, 5000, 500},
-        {&TUser::totalTime, "RoundTime", 2000, 1000, 10, 10},
-        {&TUser::reduceTime, "ReduceTime", -3, 0, 101, 10},
-        {&TUser::imageNumber, "ImageNumber", 150, 100, 0, 0},
-        {&TUser::addedNumer, "AddImageNumber", -1, 0, 100, 100},
+        {&GameLook::roundSeconds, "RoundTime", 5, 10, 5000, 500},
+        {&GameLook::roundSeconds, "RoundTime", 2000, 1000, 10, 10},
+        {&GameLook::secondsLessPerRound, "ReduceTime", -3, 0, 101, 10},
+        {&GameLook::firstRoundPairs, "ImageNumber", 150, 100, 0, 0},
+        {&GameLook::pairsAddedPerRound, "AddImageNumber", -1, 0, 100, 100},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        UserSettings().*test.setting = test.stored;
-        fDialog = std::make_unique<TfrmInterface>();
+        GameLook stored = look();
+        stored.*test.setting = test.stored;
+        fDocument.reset({}, stored, {}, {});
+        fDialog = std::make_unique<TfrmInterface>(fDocument);
         fDialog->show();
         auto* number = child<QSpinBox>(QStringLiteral("ud") + test.name);
         EXPECT_EQ(number->value(), test.shown);
         pressOK();
-        EXPECT_EQ(UserSettings().*test.setting, test.shown);
+        EXPECT_EQ(look().*test.setting, test.shown);
 
         // Typing beyond the range keeps the digits that fit; the arrows stop at the limits.
         fDialog->show();
@@ -240,22 +250,22 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
     struct Case {
         int row;
         const char* typed;
-        QString TUser::*setting;
+        QString GameLook::*setting;
         const char* stored;
     };
     const Case cases[] = {
-        {3, "Exit", &TUser::lng_Exit, ""},
-        {3, "Sortir", &TUser::lng_Exit, "Sortir"},
-        {3, "exit", &TUser::lng_Exit, "exit"},
-        {0, "Used time: $ seconds.", &TUser::lng_UsedTime, ""},
-        {2, "$ restants", &TUser::lng_LeaveNum, "$ restants"},
-        {8, "All pairs played!", &TUser::lng_AllPlayed, ""},
-        {9, "Score : $", &TUser::lng_Score, "Score : $"},
-        {10, "Continuer : manche $", &TUser::lng_ContinueRound, "Continuer : manche $"},
+        {3, "Exit", &GameLook::exitText, ""},
+        {3, "Sortir", &GameLook::exitText, "Sortir"},
+        {3, "exit", &GameLook::exitText, "exit"},
+        {0, "Used time: $ seconds.", &GameLook::usedTimeText, ""},
+        {2, "$ restants", &GameLook::differencesLeftText, "$ restants"},
+        {8, "All pairs played!", &GameLook::allPlayedText, ""},
+        {9, "Score : $", &GameLook::scoreText, "Score : $"},
+        {10, "Continuer : manche $", &GameLook::continueRoundText, "Continuer : manche $"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.typed);
-        fDialog = std::make_unique<TfrmInterface>();
+        fDialog = std::make_unique<TfrmInterface>(fDocument);
         fDialog->show();
         selectRow("lvInMenus", test.row);
         type("edtMenuValue", test.typed);
@@ -266,7 +276,7 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
         EXPECT_EQ(child<QLineEdit>("edtMenuValue")->text(),
                   *test.stored ? test.stored : list->item(test.row, 0)->text());
         pressOK();
-        EXPECT_EQ(UserSettings().*test.setting, test.stored);
+        EXPECT_EQ(look().*test.setting, test.stored);
     }
 }
 
@@ -327,18 +337,18 @@ TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
         const char* button;
         int number;
         QStringList elements;
-        QString TUser::*setting;
+        QString GameLook::*setting;
     };
     const Case cases[] = {
-        {"lvWelcome", 1, "btnSelWelcomePath", 1, {"imgTitle"}, &TUser::welcomeTitle},
-        {"lvWelcome", 3, "btnSelWelcomePath", 1, {}, &TUser::selectedEasyLevel},
+        {"lvWelcome", 1, "btnSelWelcomePath", 1, {"imgTitle"}, &GameLook::welcomeTitle},
+        {"lvWelcome", 3, "btnSelWelcomePath", 1, {}, &GameLook::selectedEasyLevel},
         {"lvGame",
          0,
          "btnSelGamePath",
          2,
          {"imgGameBackground", "imgResultBackground"},
-         &TUser::gameBackground},
-        {"lvResult", 2, "btnSelResultPath", 3, {"imgReplay"}, &TUser::replayButton},
+         &GameLook::gameBackground},
+        {"lvResult", 2, "btnSelResultPath", 3, {"imgReplay"}, &GameLook::replayButton},
     };
     int side = 20;
     for (const Case& test : cases) {
@@ -369,7 +379,7 @@ TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
     int stored = 20;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.list);
-        EXPECT_EQ(UserSettings().*test.setting, path(QStringLiteral("p%1.png").arg(++stored)));
+        EXPECT_EQ(look().*test.setting, path(QStringLiteral("p%1.png").arg(++stored)));
     }
 }
 
@@ -408,7 +418,7 @@ TEST_F(Designer, APathTypedWithNoRowSelectedOnlyRefreshesThePreview) {
     EXPECT_EQ(text("lblImageSize2"), LangText(Text::PictureSize, 33, 22));
     EXPECT_EQ(mockupPictureSize("imgGameBackground"), before);
     pressOK();
-    EXPECT_EQ(UserSettings().gameBackground, templatePicture("playbg.jpg"));
+    EXPECT_EQ(look().gameBackground, templatePicture("playbg.jpg"));
 }
 
 TEST_F(Designer, StaticAdCheckBoxEnablesTheLink) {
@@ -421,8 +431,8 @@ TEST_F(Designer, StaticAdCheckBoxEnablesTheLink) {
     check->click();
     EXPECT_FALSE(child<QLineEdit>("edtAdUrl")->isEnabled());
     pressOK();
-    EXPECT_FALSE(UserSettings().addStaticAd);
-    EXPECT_EQ(UserSettings().adUrl, "https://example.org/");
+    EXPECT_FALSE(look().showStaticAd);
+    EXPECT_EQ(look().staticAdLink, "https://example.org/");
 }
 
 TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
@@ -435,7 +445,8 @@ TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
     bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
     quarmel::test::writeFile(path("program/Language/uFrmInterface.lng"), bytes);
     const quarmel::test::ProgramFolderScope programFolder(path("program/"));
-    TfrmInterface dialog;
+    ProjectDocument document;
+    TfrmInterface dialog(document);
     dialog.show();
 
     EXPECT_EQ(dialog.windowTitle(), "Interface du jeu");
@@ -470,4 +481,31 @@ TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
             EXPECT_TRUE(fPrompter->asked().first().contains(path(test.file)));
         }
     }
+}
+
+// The default look: saved from what the designer shows, for new projects; used, it replaces
+// what the pages show, and OK makes it the project's.
+TEST_F(Designer, SavesAndUsesTheDefaultLook) {
+    type("edtRoundTime", "42");
+    selectRow("lvInMenus", 4);
+    type("edtMenuValue", QString("D'accord ]]>"));
+    child<QPushButton>("btnSaveDefaultLook")->click();
+    TUser saved(path("UserConfig"));
+    saved.LoadConfigs();
+    EXPECT_EQ(saved.defaultLook.roundSeconds, 42);
+    EXPECT_EQ(saved.defaultLook.okText, QString("D'accord ]]>"));
+    EXPECT_FALSE(QFileInfo(UserSettings().fileName()).permission(QFileDevice::ReadOther));
+    EXPECT_EQ(fDocument.undoStack().count(), 0); // the project is unchanged so far
+
+    fDialog->reject();
+    fDocument.reset({}, GameLook(), {}, {});
+    fDialog = std::make_unique<TfrmInterface>(fDocument);
+    fDialog->show();
+    EXPECT_EQ(child<QSpinBox>("udRoundTime")->value(), 100);
+    child<QPushButton>("btnUseDefaultLook")->click();
+    EXPECT_EQ(child<QSpinBox>("udRoundTime")->value(), 42);
+    pressOK();
+    EXPECT_EQ(look().roundSeconds, 42);
+    EXPECT_EQ(look().okText, QString("D'accord ]]>"));
+    EXPECT_EQ(fDocument.undoStack().undoText(), "Change the game's look");
 }

@@ -7,7 +7,7 @@
 #include "publish/PackageArchive.h"
 #include "publish/PublishChecks.h"
 #include "publish/WorkFolder.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
@@ -99,12 +99,11 @@ protected:
     static void TearDownTestSuite() { delete fKeys; }
 
     void SetUp() override {
-        TUser& user = fLook;
-        user.totalTime = 90;
-        user.addedNumer = 3;
-        user.adUrl = "https://example.com/ad";
-        user.lng_Exit = "Quitter]]>";
-        user.lng_Score = "Points : $";
+        fLook.roundSeconds = 90;
+        fLook.pairsAddedPerRound = 3;
+        fLook.staticAdLink = "https://example.com/ad";
+        fLook.exitText = "Quitter]]>";
+        fLook.scoreText = "Points : $";
     }
 
     QString picture(const QString& name, QSize size, const char* format) {
@@ -139,7 +138,7 @@ protected:
     }
 
     static QTemporaryDir* fKeys;
-    TUser fLook = TUser(path("UserConfig")); // the game's look
+    GameLook fLook; // the game's look
 };
 
 QTemporaryDir* Publishing::fKeys = nullptr;
@@ -160,7 +159,7 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     QString privateFolder;
     QFile::Permissions permissions;
     TFindDifferencePublish* running = nullptr;
-    TFindDifferencePublish publisher(pool, fLook, [&](const QString& line) {
+    TFindDifferencePublish publisher(pool, fLook, {}, [&](const QString& line) {
         progress << line;
         privateFolder = privateFolderOf(*running);
         permissions = QFileInfo(privateFolder).permissions();
@@ -226,7 +225,7 @@ TEST_F(Publishing, CompactPicturesAreJpegsAndTheStepsAreReportedInOrder) {
     TDifferenceInfoPool pool;
     pool.put(&only);
 
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     std::vector<PublishProgress> steps;
     publisher.setProgressHandler([&](const PublishProgress& step) { steps.push_back(step); });
     const QString dest = path("compact.apk");
@@ -272,7 +271,7 @@ TEST_P(BundleLayouts, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     TDifferenceInfoPool pool;
     pool.put(&first);
     pool.put(&second);
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     const QString dest = path("out/Spot it.aab");
     fill(publisher, dest);
     publisher.publishInfo().format = TPackageFormat::Bundle;
@@ -377,7 +376,7 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     TDifferenceInfo missing = pair("Empty", picture("a.png", {64, 64}, "PNG"), QString());
     TDifferenceInfoPool pool;
     pool.put(&missing);
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     const QString dest = path("out/game.apk");
     fill(publisher, dest);
     const auto failure = [&] {
@@ -451,7 +450,7 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
         TDifferenceInfoPool pool;
         for (const TDifferenceInfo& p : c.pairs)
             pool.put(&p);
-        TFindDifferencePublish publisher(pool, fLook);
+        TFindDifferencePublish publisher(pool, fLook, {});
         fill(publisher, c.dest);
         try {
             publisher.PublishApplication(0, QString());
@@ -476,7 +475,7 @@ TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
     TDifferenceInfoPool pool;
     pool.put(&only);
     for (const char* name : {"classes.dex", "AndroidManifest.xml", "resources.arsc"}) {
-        TFindDifferencePublish publisher(pool, fLook);
+        TFindDifferencePublish publisher(pool, fLook, {});
         const QString dest = path(QString("out/%1").arg(name));
         fill(publisher, dest);
         publisher.PublishApplication(0, QString());
@@ -537,7 +536,7 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
         pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
     pool.put(&only);
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     fill(publisher, path("out/game.apk"));
     try {
         publisher.PublishApplication(0, QString());

@@ -5,6 +5,7 @@
 
 #include "designer/InterfaceDialog.h"
 #include "dialogs/SetAndroidSdkDialog.h"
+#include "document/ProjectDocument.h"
 #include "editor/MainWindow.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
@@ -86,9 +87,10 @@ bool writeUtf16(const QString& path, const QStringList& lines) {
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-template <typename Form>
-bool writeForm(const QString& folder, const char* baseName, const QString& title) {
-    const auto form = std::make_unique<Form>();
+template <typename Form, typename... Arguments>
+bool writeForm(const QString& folder, const char* baseName, const QString& title,
+               Arguments&... arguments) {
+    const auto form = std::make_unique<Form>(arguments...);
     const QString path = folder + QLatin1String(baseName) + QStringLiteral(".lng");
     if (writeUtf16(path, formLines(*form, title)))
         return true;
@@ -114,9 +116,11 @@ int main(int argc, char* argv[]) {
     LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
     const QString folder = IncludePathDelimiter(QString::fromLocal8Bit(argv[2]));
+    ProjectDocument project; // the designer's
     const bool written =
         writeForm<TfrmMain>(folder, "uMain", QStringLiteral("main window")) &&
-        writeForm<TfrmInterface>(folder, "uFrmInterface", QStringLiteral("interface designer")) &&
+        writeForm<TfrmInterface>(folder, "uFrmInterface", QStringLiteral("interface designer"),
+                                 project) &&
         writeForm<TfrmPublish>(folder, "uFrmPublish", QStringLiteral("publish wizard")) &&
         writeForm<TfrmSetAndroidSDK>(folder, "uFrmSetAndroidSDK",
                                      QStringLiteral("Android SDK path dialog"));

@@ -6,7 +6,7 @@
 #include "lang/LangStrings.h"
 #include "publish/GameAssets.h"
 #include "publish/PictureCodec.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
@@ -40,42 +40,47 @@ const int NameColumnWidth = 150;
 
 // The mock-up elements that show a picture of the "Interface" page.
 struct PicturePreview {
-    QString TUser::*setting;
+    QString GameLook::*setting;
     std::array<const char*, 2> elements;
 };
 
 const PicturePreview PicturePreviews[] = {
-    {&TUser::welcomeBackground, {"imgWelcomeBackground"}},
-    {&TUser::welcomeTitle, {"imgTitle"}},
-    {&TUser::easyLevel, {"imgEasy"}},
-    {&TUser::mediumLevel, {"imgMedium"}},
-    {&TUser::difficultLevel, {"imgDifficult"}},
-    {&TUser::playButton, {"imgPlay"}},
-    {&TUser::gameBackground, {"imgGameBackground", "imgResultBackground"}},
-    {&TUser::timeBackground, {"imgTimeBg"}},
-    {&TUser::timeIcon, {"imgTime"}},
-    {&TUser::seekbarBackground, {"imgSeekBg"}},
-    {&TUser::seekbar, {"imgSeek"}},
-    {&TUser::findButton, {"imgFind"}},
-    {&TUser::differenceIcon, {"imgDifferenceTop", "imgDifferenceBottom"}},
-    {&TUser::resultBackground, {"imgResultDialog"}},
-    {&TUser::exitButton, {"imgExit"}},
-    {&TUser::replayButton, {"imgReplay"}},
-    {&TUser::nextButton, {"imgNext"}},
+    {&GameLook::welcomeBackground, {"imgWelcomeBackground"}},
+    {&GameLook::welcomeTitle, {"imgTitle"}},
+    {&GameLook::easyLevel, {"imgEasy"}},
+    {&GameLook::mediumLevel, {"imgMedium"}},
+    {&GameLook::difficultLevel, {"imgDifficult"}},
+    {&GameLook::playButton, {"imgPlay"}},
+    {&GameLook::gameBackground, {"imgGameBackground", "imgResultBackground"}},
+    {&GameLook::timeBackground, {"imgTimeBg"}},
+    {&GameLook::timeIcon, {"imgTime"}},
+    {&GameLook::progressBarBackground, {"imgSeekBg"}},
+    {&GameLook::progressBar, {"imgSeek"}},
+    {&GameLook::findButton, {"imgFind"}},
+    {&GameLook::differenceIcon, {"imgDifferenceTop", "imgDifferenceBottom"}},
+    {&GameLook::resultBackground, {"imgResultDialog"}},
+    {&GameLook::exitButton, {"imgExit"}},
+    {&GameLook::replayButton, {"imgReplay"}},
+    {&GameLook::nextButton, {"imgNext"}},
 };
 
-std::array<const char*, 2> previewsOf(QString TUser::*setting) {
+std::array<const char*, 2> previewsOf(QString GameLook::*setting) {
     const auto* preview = std::ranges::find(PicturePreviews, setting, &PicturePreview::setting);
     return preview == std::end(PicturePreviews) ? std::array<const char*, 2>{} : preview->elements;
 }
 
-QString labelOf(QString TUser::*setting) {
-    return QLatin1String(GameAssetOf(setting).caption) + u':';
+// The file a setting of the look replaces; the application's icon for none.
+const GameAsset& assetOf(QString GameLook::*setting) {
+    return setting ? GameAssetOf(setting) : ApplicationIconAsset();
+}
+
+QString labelOf(QString GameLook::*setting) {
+    return QLatin1String(assetOf(setting).caption) + u':';
 }
 
 // The template's own file for a setting: what the game shows when the setting is empty.
-QString templateFileOf(QString TUser::*setting) {
-    return TemplateFile(GameAssetOf(setting));
+QString templateFileOf(QString GameLook::*setting) {
+    return TemplateFile(assetOf(setting));
 }
 
 } // namespace
@@ -104,34 +109,34 @@ const PicturePageText PicturePages[] = {
 
 struct MenuRow {
     const char* english;
-    QString TUser::*setting;
+    QString GameLook::*setting;
 };
 
 const MenuRow MenuRows[] = {
-    {"Used time: $ seconds.", &TUser::lng_UsedTime},
-    {"Are you sure you want to exit game?", &TUser::lng_WantExit},
-    {"$ left", &TUser::lng_LeaveNum},
-    {"Exit", &TUser::lng_Exit},
-    {"OK", &TUser::lng_OK},
-    {"Cancel", &TUser::lng_Cancel},
-    {"Success", &TUser::lng_Success},
-    {"Failed", &TUser::lng_Failed},
-    {"All pairs played!", &TUser::lng_AllPlayed},
-    {"Score: $", &TUser::lng_Score},
-    {"Continue: round $", &TUser::lng_ContinueRound},
+    {"Used time: $ seconds.", &GameLook::usedTimeText},
+    {"Are you sure you want to exit game?", &GameLook::wantExitText},
+    {"$ left", &GameLook::differencesLeftText},
+    {"Exit", &GameLook::exitText},
+    {"OK", &GameLook::okText},
+    {"Cancel", &GameLook::cancelText},
+    {"Success", &GameLook::successText},
+    {"Failed", &GameLook::failedText},
+    {"All pairs played!", &GameLook::allPlayedText},
+    {"Score: $", &GameLook::scoreText},
+    {"Continue: round $", &GameLook::continueRoundText},
 };
 
 // A row of the "Music" page; the two background rows have a Stop button.
 struct MusicRow {
     const char* name; // the controls' common part: edt..., btnSel..., btnPlay..., btnStop...
-    QString TUser::*setting;
+    QString GameLook::*setting;
     bool background;
 };
 
 const MusicRow MusicRows[] = {
-    {"StartBg", &TUser::music_StartBg, true}, {"GameBg", &TUser::music_GameBg, true},
-    {"Alarm", &TUser::music_Alarm, false},    {"Win", &TUser::music_Success, false},
-    {"Lose", &TUser::music_Failed, false},
+    {"StartBg", &GameLook::startMusic, true}, {"GameBg", &GameLook::gameMusic, true},
+    {"Alarm", &GameLook::alarmSound, false},  {"Win", &GameLook::winSound, false},
+    {"Lose", &GameLook::loseSound, false},
 };
 
 // The game icon and the ad bar of the "Basic" page.
@@ -141,7 +146,7 @@ struct PictureFieldText {
     const char* defaultButton;
     QSize previewSize;
     const char* initialSize;
-    QString TUser::*setting;
+    QString GameLook::*setting;
 };
 
 const PictureFieldText GameIconText = {.name = "GameIcon",
@@ -149,13 +154,13 @@ const PictureFieldText GameIconText = {.name = "GameIcon",
                                        .defaultButton = "btnDefaultGameIcon",
                                        .previewSize = {48, 48},
                                        .initialSize = "(48x48)",
-                                       .setting = &TUser::applicationIcon};
+                                       .setting = nullptr};
 const PictureFieldText AdBarText = {.name = "AdBar",
                                     .selectButton = "btnSelAdBar",
                                     .defaultButton = "btnDefaultAdbar",
                                     .previewSize = {160, 48},
                                     .initialSize = "(64X64)",
-                                    .setting = &TUser::adBarImage};
+                                    .setting = &GameLook::adBarPicture};
 
 QString name(const char* prefix, const char* part) {
     return QLatin1String(prefix) + QLatin1String(part);
@@ -344,32 +349,36 @@ void TBasicPage::addPictureField(PictureField& field, int row, QGridLayout* grid
     grid->addWidget(field.size, row, 5);
 }
 
-void TBasicPage::load(const TUser& user) {
-    for (PictureField* field : {fGameIcon.get(), fAdBar.get()}) {
-        field->loaded = user.*field->text.setting;
+void TBasicPage::load(const DesignedGame& game) {
+    const std::pair<PictureField*, QString> pictures[] = {{fGameIcon.get(), game.applicationIcon},
+                                                          {fAdBar.get(), game.look.adBarPicture}};
+    for (const auto& [field, value] : pictures) {
+        field->loaded = value;
         field->edit->setText(field->loaded.isEmpty() ? field->defaultPath : field->loaded);
     }
-    chkStaticAd->setChecked(user.addStaticAd);
-    lblAdUrl->setEnabled(user.addStaticAd);
-    edtAdUrl->setEnabled(user.addStaticAd);
-    edtAdUrl->setText(user.adUrl);
-    udRoundTime->setValue(user.totalTime);
-    udReduceTime->setValue(user.reduceTime);
-    udImageNumber->setValue(user.imageNumber);
-    udAddImageNumber->setValue(user.addedNumer);
-    cbbPictures->setCurrentIndex(user.compactPictures ? 1 : 0);
+    const GameLook& look = game.look;
+    chkStaticAd->setChecked(look.showStaticAd);
+    lblAdUrl->setEnabled(look.showStaticAd);
+    edtAdUrl->setEnabled(look.showStaticAd);
+    edtAdUrl->setText(look.staticAdLink);
+    udRoundTime->setValue(look.roundSeconds);
+    udReduceTime->setValue(look.secondsLessPerRound);
+    udImageNumber->setValue(look.firstRoundPairs);
+    udAddImageNumber->setValue(look.pairsAddedPerRound);
+    cbbPictures->setCurrentIndex(look.compactPictures ? 1 : 0);
 }
 
-void TBasicPage::save(TUser& user) const {
-    user.applicationIcon = fGameIcon->edit->text();
-    user.adBarImage = fAdBar->edit->text();
-    user.addStaticAd = chkStaticAd->isChecked();
-    user.adUrl = edtAdUrl->text();
-    user.totalTime = udRoundTime->value();
-    user.reduceTime = udReduceTime->value();
-    user.imageNumber = udImageNumber->value();
-    user.addedNumer = udAddImageNumber->value();
-    user.compactPictures = cbbPictures->currentIndex() == 1;
+void TBasicPage::save(DesignedGame& game) const {
+    game.applicationIcon = fGameIcon->edit->text();
+    GameLook& look = game.look;
+    look.adBarPicture = fAdBar->edit->text();
+    look.showStaticAd = chkStaticAd->isChecked();
+    look.staticAdLink = edtAdUrl->text();
+    look.roundSeconds = udRoundTime->value();
+    look.secondsLessPerRound = udReduceTime->value();
+    look.firstRoundPairs = udImageNumber->value();
+    look.pairsAddedPerRound = udAddImageNumber->value();
+    look.compactPictures = cbbPictures->currentIndex() == 1;
 }
 
 // ---- Pictures of a game screen ----------------------------------------------------------
@@ -421,13 +430,13 @@ TPicturePage::TPicturePage(int index)
     layout->addWidget(fMockup, 0, Qt::AlignTop);
 }
 
-void TPicturePage::load(const TUser& user) {
+void TPicturePage::load(const DesignedGame& game) {
     fList->clearContents();
     const std::vector<const GameAsset*> assets = GameAssetsOn(fText.assets);
     fList->setRowCount(static_cast<int>(assets.size()));
     int row = 0;
     for (const GameAsset* asset : assets) {
-        const QString& value = user.*asset->setting;
+        const QString& value = game.look.*asset->setting;
         setRow(fList, row++, QString::fromLatin1(asset->caption),
                value.isEmpty() ? TemplateFile(*asset) : value);
     }
@@ -436,10 +445,10 @@ void TPicturePage::load(const TUser& user) {
     fList->setColumnWidth(0, std::max(fList->columnWidth(0), NameColumnWidth));
 }
 
-void TPicturePage::save(TUser& user) const {
+void TPicturePage::save(DesignedGame& game) const {
     int row = 0;
     for (const GameAsset* asset : GameAssetsOn(fText.assets))
-        user.*asset->setting = rowValue(fList, row++);
+        game.look.*asset->setting = rowValue(fList, row++);
 }
 
 void TPicturePage::showInMockup(const QString& element, const QImage& picture) {
@@ -493,19 +502,19 @@ TLanguagePage::TLanguagePage() {
     layout->addWidget(lvInMenus, 1);
 }
 
-void TLanguagePage::load(const TUser& user) {
+void TLanguagePage::load(const DesignedGame& game) {
     lvInMenus->clearContents();
     lvInMenus->setRowCount(std::size(MenuRows));
     int row = 0;
     for (const MenuRow& text : MenuRows)
-        setRow(lvInMenus, row++, QString::fromLatin1(text.english), user.*text.setting);
+        setRow(lvInMenus, row++, QString::fromLatin1(text.english), game.look.*text.setting);
     lvInMenus->resizeColumnToContents(0); // the English texts whole
 }
 
-void TLanguagePage::save(TUser& user) const {
+void TLanguagePage::save(DesignedGame& game) const {
     int row = 0;
     for (const MenuRow& text : MenuRows)
-        user.*text.setting = rowValue(lvInMenus, row++);
+        game.look.*text.setting = rowValue(lvInMenus, row++);
 }
 
 void TLanguagePage::rowSelected() {
@@ -588,16 +597,16 @@ TMusicPage::~TMusicPage() {
     mpMusics->stop();
 }
 
-void TMusicPage::load(const TUser& user) {
+void TMusicPage::load(const DesignedGame& game) {
     for (const auto& field : fMusic) {
-        const QString& value = user.*field->text.setting;
+        const QString& value = game.look.*field->text.setting;
         field->edit->setText(value.isEmpty() ? templateFileOf(field->text.setting) : value);
     }
 }
 
-void TMusicPage::save(TUser& user) const {
+void TMusicPage::save(DesignedGame& game) const {
     for (const auto& field : fMusic)
-        user.*field->text.setting = field->edit->text();
+        game.look.*field->text.setting = field->edit->text();
 }
 
 void TMusicPage::selectFile(QLineEdit* field) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/GameLook.h"
+
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -18,11 +20,16 @@ class QToolButton;
 namespace quarmel {
 
 class TScreenMockup;
-class TUser;
 struct PicturePageText;
 
-// The pages of the game designer. Each builds its own controls, is filled from the settings by
-// load() and writes them back by save(). Where the user has chosen nothing, a page shows the
+// What the designer edits: the game's look, and the application's icon, a package value.
+struct DesignedGame {
+    GameLook look;
+    QString applicationIcon;
+};
+
+// The pages of the game designer. Each builds its own controls, is filled from the game by
+// load() and writes it back by save(). Where the user has chosen nothing, a page shows the
 // template game's own file.
 
 // The game icon and ad bar, the static ad, how pair pictures are packed, and the round rules.
@@ -32,8 +39,8 @@ public:
     TBasicPage();
     ~TBasicPage() override;
 
-    void load(const TUser& user);
-    void save(TUser& user) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 private:
     struct PictureField;
@@ -62,8 +69,8 @@ public:
 
     explicit TPicturePage(int index);
 
-    void load(const TUser& user);
-    void save(TUser& user) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
     // Puts picture into this page's mock-up wherever it shows element.
     void showInMockup(const QString& element, const QImage& picture);
 
@@ -91,8 +98,8 @@ class TLanguagePage : public QWidget {
 public:
     TLanguagePage();
 
-    void load(const TUser& user);
-    void save(TUser& user) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 private:
     void rowSelected();
@@ -109,8 +116,8 @@ public:
     TMusicPage();
     ~TMusicPage() override;
 
-    void load(const TUser& user);
-    void save(TUser& user) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 private:
     struct MusicField;

@@ -3,6 +3,9 @@
 #include "designer/SamplePictures.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DialogLook.h"
+#include "dialogs/ErrorGuard.h"
+#include "document/ChangeSettingsCommand.h"
+#include "document/ProjectDocument.h"
 #include "lang/FormTranslator.h"
 #include "settings/User.h"
 
@@ -15,8 +18,9 @@
 
 namespace quarmel {
 
-TfrmInterface::TfrmInterface(QWidget* parent)
-    : QDialog(parent) {
+TfrmInterface::TfrmInterface(ProjectDocument& document, QWidget* parent)
+    : QDialog(parent)
+    , fDocument(document) {
     setObjectName(QStringLiteral("frmInterface"));
     setWindowTitle(QStringLiteral("Setting interface"));
     SetFixedFrame(*this, 712, 566);
@@ -42,7 +46,18 @@ TfrmInterface::TfrmInterface(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmInterface::accept);
     auto* btnCancel = Named(new QPushButton(QStringLiteral("Cancel")), "btnCancel");
     connect(btnCancel, &QPushButton::clicked, this, &TfrmInterface::reject);
+    auto* btnSaveDefault =
+        Named(new QPushButton(QStringLiteral("Save as default look")), "btnSaveDefaultLook");
+    btnSaveDefault->setToolTip(QStringLiteral("New projects start with the look shown here"));
+    connect(btnSaveDefault, &QPushButton::clicked, this,
+            Reporting(this, [this] { saveDefaultLook(); }));
+    auto* btnUseDefault =
+        Named(new QPushButton(QStringLiteral("Use default look")), "btnUseDefaultLook");
+    btnUseDefault->setToolTip(QStringLiteral("Show the look new projects start with"));
+    connect(btnUseDefault, &QPushButton::clicked, this, &TfrmInterface::useDefaultLook);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSaveDefault);
+    buttons->addWidget(btnUseDefault);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -104,22 +119,47 @@ void TfrmInterface::showEvent(QShowEvent* event) {
     }
     pgcInterface->setCurrentIndex(0);
     pgcBitmaps->setCurrentIndex(0);
-    const TUser& user = UserSettings();
-    fBasic->load(user);
-    fLanguage->load(user);
-    fMusic->load(user);
+    showGame({fDocument.look(), fDocument.package().applicationIcon});
+}
+
+void TfrmInterface::showGame(const DesignedGame& game) {
+    fBasic->load(game);
+    fLanguage->load(game);
+    fMusic->load(game);
     for (TPicturePage* page : fPictures)
-        page->load(user);
+        page->load(game);
+}
+
+DesignedGame TfrmInterface::shownGame() const {
+    DesignedGame game{fDocument.look(), fDocument.package().applicationIcon};
+    fBasic->save(game);
+    fLanguage->save(game);
+    fMusic->save(game);
+    for (const TPicturePage* page : fPictures)
+        page->save(game);
+    return game;
 }
 
 void TfrmInterface::accept() {
-    TUser& user = UserSettings();
-    fBasic->save(user);
-    fLanguage->save(user);
-    fMusic->save(user);
-    for (const TPicturePage* page : fPictures)
-        page->save(user);
+    const DesignedGame game = shownGame();
+    ProjectSettings package = fDocument.package();
+    package.applicationIcon = game.applicationIcon;
+    if (!(game.look == fDocument.look()) || !(package == fDocument.package()))
+        fDocument.undoStack().push(
+            new ChangeSettingsCommand(fDocument, package, game.look, EditId::ChangeLook));
     QDialog::accept();
+}
+
+void TfrmInterface::saveDefaultLook() {
+    TUser& user = UserSettings();
+    user.defaultLook = shownGame().look;
+    user.SaveConfigs();
+}
+
+void TfrmInterface::useDefaultLook() {
+    DesignedGame game = shownGame();
+    game.look = UserSettings().defaultLook;
+    showGame(game);
 }
 
 } // namespace quarmel

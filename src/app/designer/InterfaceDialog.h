@@ -9,16 +9,22 @@ class QTabWidget;
 
 namespace quarmel {
 
-// The game's look, rules, texts and music: the designer edits the program's settings object and
-// stores into it only when the user presses OK. Translated from "Language/uFrmInterface.lng"
-// each time it is shown, then filled from the settings.
+class ProjectDocument;
+
+// The game's look, rules, texts and music and the application's icon: the designer edits the
+// open project's and changes the project only when the user presses OK, as one step of its
+// edit history. Translated from "Language/uFrmInterface.lng" each time it is shown, then
+// filled from the project. "Save as default look" makes the look shown the one new projects
+// start with; "Use default look" shows that one instead.
 class TfrmInterface : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmInterface(QWidget* parent = nullptr);
+    explicit TfrmInterface(ProjectDocument& document, QWidget* parent = nullptr);
 
-    // Stores every page into the settings, then closes.
+    // Changes the project to what the pages show, if anything differs, then closes.
     void accept() override;
+    // What the pages show.
+    DesignedGame shownGame() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,7 +32,11 @@ protected:
 private:
     QWidget* createTitleBand();
     QWidget* createInterfacePage();
+    void showGame(const DesignedGame& game);
+    void saveDefaultLook();
+    void useDefaultLook();
 
+    ProjectDocument& fDocument;
     QTabWidget* pgcInterface = nullptr;
     QTabWidget* pgcBitmaps = nullptr;
     TBasicPage* fBasic = nullptr;

@@ -69,11 +69,10 @@ QString jsBool(bool value) {
 
 } // namespace
 
-TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
-                               TPreviewEngine& engine, QWidget* parent)
+TPreviewWindow::TPreviewWindow(std::function<ProjectSnapshot()> project, TPreviewEngine& engine,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , fPairs(std::move(pairs))
-    , fUser(user)
+    , fProject(std::move(project))
     , fEngine(engine)
     , fBridge(new THostBridge(
           [this](const QString& name) {
@@ -165,13 +164,18 @@ QWidget* TPreviewWindow::createBar() {
 }
 
 void TPreviewWindow::play(int startRow) {
-    const TDifferenceInfoPool all = fPairs();
-    const int count = static_cast<int>(all.list().size());
-    Request request{startRow < 0 || count == 0 ? -1 : std::min(startRow, count - 1), {}, fUser, {}};
-    for (int row = std::max(request.startRow, 0); row < count; ++row)
-        request.pairs.push_back(all.list()[row]->clone());
-    for (const TDifferenceInfo* pair : all.list())
-        request.captions.push_back(pair->caption);
+    ProjectSnapshot project = fProject();
+    const int count = static_cast<int>(project.pairs.size());
+    Request request{startRow < 0 || count == 0 ? -1 : std::min(startRow, count - 1),
+                    {},
+                    std::move(project.look),
+                    std::move(project.package),
+                    {}};
+    for (const TDifferenceInfo& pair : project.pairs)
+        request.captions.push_back(pair.caption);
+    project.pairs.erase(project.pairs.begin(),
+                        project.pairs.begin() + std::max(request.startRow, 0));
+    request.pairs = std::move(project.pairs);
     if (fWriting.isRunning())
         fNext = std::move(request);
     else
@@ -186,14 +190,15 @@ void TPreviewWindow::startWriting(Request request) {
     fWritingStartRow = request.startRow;
     fWritingCaptions = std::move(request.captions);
     const TPictureCache& pictures = fEngine.pictures();
-    fWriting.setFuture(QtConcurrent::run(
-        [&pictures, pairs = std::move(request.pairs), look = std::move(request.look)] {
+    fWriting.setFuture(
+        QtConcurrent::run([&pictures, pairs = std::move(request.pairs),
+                           look = std::move(request.look), package = std::move(request.package)] {
             TDifferenceInfoPool played;
             for (const TDifferenceInfo& pair : pairs)
                 played.put(&pair);
             Written result;
             try {
-                result.content = std::make_shared<TPreviewContent>(played, look, pictures);
+                result.content = std::make_shared<TPreviewContent>(played, look, package, pictures);
             } catch (...) {
                 result.error = std::current_exception();
             }

@@ -241,17 +241,24 @@ void TfrmPublish::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmPublish::setProject(const ProjectSettings& package, const GameLook& look) {
+    fPackage = package;
+    fLook = look;
+}
+
 void TfrmPublish::loadSettings() {
     const TUser& user = UserSettings();
-    setWindowTitle(LangText(Text::PublishCaption, user.ApplicationName));
+    setWindowTitle(LangText(Text::PublishCaption, fPackage.ApplicationName));
 
-    QString location = user.keyStorePath;
+    // The project's own key store first, else the one used last.
+    QString location =
+        QFileInfo(fPackage.keyStorePath).isFile() ? fPackage.keyStorePath : user.keyStorePath;
     if (!QFileInfo(location).isFile()) {
         const QString fallback = fKeytool.KeyRootPath() + DefaultKeyStoreName;
         location = QFileInfo(fallback).isFile() ? fallback : QString();
     }
     fKeyStorePage->load(location, user.keyStorePassword);
-    fApplicationPage->load(user, FadAds);
+    fApplicationPage->load(fPackage, FadAds);
     UpdateButtons();
 }
 
@@ -440,7 +447,7 @@ void TfrmPublish::openExistingStore(const QString& location, const QString& pass
         return;
     }
     TUser& user = UserSettings();
-    user.keyStorePath = location;
+    user.keyStorePath = fPackage.keyStorePath = location;
     user.keyStorePassword = password;
     // A store this wizard made holds one key named like the store, with the store's password.
     const QString alias = TKeyTool::KeyNameOf(location);
@@ -483,8 +490,8 @@ void TfrmPublish::createKeyStore() {
     }
     AcceptKey(fKeytool.KeyPath(), fKeytool.KeyPassword(), fKeytool.KeyName(),
               fKeytool.KeyPassword());
-    UserSettings().keyStorePath = location;
-    UserSettings().newKeyStorePath = location;
+    UserSettings().keyStorePath = fPackage.keyStorePath = location;
+    UserSettings().newKeyStorePath = fPackage.newKeyStorePath = location;
     fCreatedStore = true;
 }
 
@@ -493,11 +500,11 @@ void TfrmPublish::publishApplication() {
     if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(Text::ReplacePackage, dest),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    TUser& user = UserSettings();
-    fApplicationPage->save(user);
+    fApplicationPage->save(fPackage);
 
     TPublishInfo& info = Fpublisher->publishInfo();
-    info = PlanPublish(user, {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
+    info = PlanPublish(fPackage, fLook, UserSettings().androidSdk,
+                       {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
                        fApplicationPage->chosenFormat());
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
