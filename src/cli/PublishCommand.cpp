@@ -300,7 +300,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     return request;
 }
 
-QString RunPublishRequest(const PublishRequest& request) {
+QString RunPublishRequest(const PublishRequest& request, const TCancelFlag* cancel) {
     const TUser user = readSettings(request.settingsFile);
     const ProjectData project = ReadProjectFile(request.project);
     ProjectSettings package = project.settings;
@@ -340,6 +340,7 @@ QString RunPublishRequest(const PublishRequest& request) {
     TFindDifferencePublish publisher(pool, std::move(look), std::move(package), PrintLine);
     publisher.publishInfo() = info;
     publisher.setProgressHandler(printProgress);
+    publisher.setCancelFlag(cancel);
     const QString written = publisher.PublishApplication(ads ? 1 : 0, publishId);
     if (request.keepWorkFolder)
         PrintLine(LangText(Text::WorkFolderKept, publisher.workFolder()));

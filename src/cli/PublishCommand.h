@@ -8,6 +8,8 @@
 
 namespace quarmel {
 
+class TCancelFlag;
+
 // What the command line asks for.
 struct PublishRequest {
     QString project;
@@ -40,10 +42,11 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
 // Exit code of a publish refused because a pair has a difference no mark covers.
 inline constexpr int UnmarkedDifferenceExit = 3;
 
-// Publishes the request's project; progress lines go to standard error. Each place where a
-// pair's pictures differ and no mark covers it is warned about; when the request is strict,
-// such a place (or a pair that cannot be checked) refuses the publish before anything is
-// written, raising ExitCodeError with UnmarkedDifferenceExit. Raises Error.
-QString RunPublishRequest(const PublishRequest& request);
+// Publishes the request's project; progress lines go to standard error; cancel, when set,
+// stops it (see TPublish::setCancelFlag). Each place where a pair's pictures differ and no mark
+// covers it is warned about; when the request is strict, such a place (or a pair that cannot be
+// checked) refuses the publish before anything is written, raising ExitCodeError with
+// UnmarkedDifferenceExit. Raises Error.
+QString RunPublishRequest(const PublishRequest& request, const TCancelFlag* cancel = nullptr);
 
 } // namespace quarmel

@@ -13,7 +13,7 @@ using namespace quarmel;
 TEST(AppBundle, ConfigurationIsTheProtocolBufferMessage) {
     const QByteArray expected = QByteArray::fromHex("0a08"
                                                     "1206") +
-                                "1.15.6" +
+                                "1.18.1" +
                                 QByteArray::fromHex("1a0b"
                                                     "0a09") +
                                 "assets/**";

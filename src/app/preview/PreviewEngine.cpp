@@ -13,8 +13,6 @@ namespace quarmel {
 
 TPreviewEngine::TPreviewEngine(QObject* parent)
     : QObject(parent)
-    , fPictureFolder(GetTempFolder() + QStringLiteral("preview-pictures-XXXXXX"))
-    , fPictures(fPictureFolder.path() + u'/')
     , fScheme(new TGameSchemeHandler(this)) {}
 
 TPreviewEngine::~TPreviewEngine() {

@@ -3,7 +3,6 @@
 #include "publish/PictureCache.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -38,8 +37,7 @@ public:
     const TPictureCache& pictures() const { return fPictures; }
 
 private:
-    QTemporaryDir fPictureFolder;
-    TPictureCache fPictures;
+    TPictureCache fPictures; // the user's, shared with the publisher
     QWebEngineProfile* fProfile = nullptr;
     TGameSchemeHandler* fScheme;
     QWebEnginePage* fSpare = nullptr;

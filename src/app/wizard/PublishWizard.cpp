@@ -91,7 +91,11 @@ TfrmPublish::TfrmPublish(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(createTopPanel());
     layout->addWidget(NewSeparator(this));
-    layout->addWidget(pgcWizard, 1);
+    // The pages, or while a package is built, the progress in their place.
+    stkBody = Named(new QStackedWidget(this), "stkBody");
+    stkBody->addWidget(pgcWizard);
+    stkBody->addWidget(createProgressPanel());
+    layout->addWidget(stkBody, 1);
     layout->addWidget(NewSeparator(this));
     layout->addWidget(createButtonBar());
 
@@ -128,11 +132,25 @@ QWidget* TfrmPublish::createTopPanel() {
     return panel;
 }
 
+// The publish's own page: the line of the step under way and a bar of the steps done and in
+// all, each across the whole width.
+QWidget* TfrmPublish::createProgressPanel() {
+    pnlProgress = Named(new QWidget(this), "pnlProgress");
+    lblProgress = NewLabel(pnlProgress, "lblProgress", {});
+    lblProgress->setWordWrap(true); // a long key store path takes a second line, never cut
+    pbPublish = Named(new QProgressBar(pnlProgress), "pbPublish");
+    pbPublish->setVisible(false);
+    auto* layout = new QVBoxLayout(pnlProgress);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+    layout->addWidget(lblProgress);
+    layout->addWidget(pbPublish);
+    layout->addStretch(1);
+    return pnlProgress;
+}
+
 QWidget* TfrmPublish::createButtonBar() {
     auto* bar = Named(new QWidget(this), "pnlButtons");
-    lblProgress = NewLabel(bar, "lblProgress", {});
-    pbPublish = Named(new QProgressBar(bar), "pbPublish");
-    pbPublish->setVisible(false);
     btnBack = NewButton(bar, "btnBack", QStringLiteral("&Back"));
     btnNext = NewButton(bar, "btnNext", QStringLiteral("&Next"));
     btnFinish = NewButton(bar, "btnFinish", QStringLiteral("&Finish"));
@@ -140,8 +158,7 @@ QWidget* TfrmPublish::createButtonBar() {
     btnCancel = NewButton(bar, "btnCancel", QStringLiteral("&Cancel"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(12, 8, 12, 10);
-    layout->addWidget(lblProgress, 1);
-    layout->addWidget(pbPublish, 1);
+    layout->addStretch(1);
     for (QPushButton* b : {btnBack, btnNext, btnFinish, btnCancel})
         layout->addWidget(b);
     return bar;
@@ -201,13 +218,15 @@ TWizardPage TfrmPublish::page() const {
 }
 
 void TfrmPublish::reject() {
-    if (!fBusy)
+    if (fPublishStop)
+        fPublishStop->cancel();
+    else if (!fBusy)
         QDialog::reject();
 }
 
 void TfrmPublish::keyPressEvent(QKeyEvent* event) {
     // Escape stands for the Cancel button, which the result page disables.
-    if (event->key() == Qt::Key_Escape && !btnCancel->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && !btnCancel->isEnabled() && !fPublishStop) {
         event->accept();
         return;
     }
@@ -288,6 +307,8 @@ void TfrmPublish::showPage(TWizardPage page) {
 
 void TfrmPublish::setBusy(bool busy) {
     fBusy = busy;
+    if (!busy)
+        stkBody->setCurrentWidget(pgcWizard);
     pgcWizard->setEnabled(!busy);
     lblHowToBuild->setEnabled(!busy);
     if (busy) {
@@ -304,7 +325,8 @@ void TfrmPublish::ShowProgress(const QString& line) {
     lblProgress->setText(line);
 }
 
-// One bar for the whole publish: a step for each picture, then packing and signing.
+// One bar for the whole publish: a step for each picture, then packing and signing; the line
+// above it names the step.
 void TfrmPublish::ShowStep(const PublishProgress& progress) {
     if (progress.step == PublishStep::Pictures)
         pbPublish->setMaximum(static_cast<int>(progress.total) + 2);
@@ -313,23 +335,24 @@ void TfrmPublish::ShowStep(const PublishProgress& progress) {
     switch (progress.step) {
     case PublishStep::Pictures:
         pbPublish->setValue(static_cast<int>(progress.done));
-        pbPublish->setFormat(
-            LangText(Text::PicturesWritten, static_cast<int>(progress.done), pictures));
+        ShowProgress(LangText(Text::PicturesWritten, static_cast<int>(progress.done), pictures));
         break;
     case PublishStep::Packing:
         pbPublish->setValue(pictures);
-        pbPublish->setFormat(LangText(Text::ProgressPacking));
+        ShowProgress(LangText(Text::ProgressPacking));
         break;
     case PublishStep::Signing:
         pbPublish->setValue(pictures + 1);
-        pbPublish->setFormat(LangText(Text::SigningAndAligning));
+        ShowProgress(LangText(Text::SigningAndAligning));
         break;
     }
+    pbPublish->setFormat(LangText(Text::ProgressCount, pbPublish->value(), pbPublish->maximum()));
 }
 
 // Runs the publisher on a thread of its own; the wizard repaints and shows the progress
-// meanwhile (its controls are locked by the busy step).
-void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
+// meanwhile (its controls are locked by the busy step, but for Cancel, which stops it). False
+// when Cancel stopped it.
+bool TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
     Fpublisher->setProgressHandler(
         [wizard = QPointer<TfrmPublish>(this)](const PublishProgress& progress) {
             QMetaObject::invokeMethod(
@@ -341,6 +364,11 @@ void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
                 Qt::QueuedConnection);
         });
     pbPublish->setRange(0, 2); // until the pictures are counted
+    pbPublish->setFormat(LangText(Text::ProgressCount, 0, 2));
+    TCancelFlag stop;
+    Fpublisher->setCancelFlag(&stop);
+    fPublishStop = &stop;
+    btnCancel->setEnabled(true);
     std::exception_ptr failure;
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -354,10 +382,15 @@ void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
     worker->start();
     loop.exec();
     worker->wait();
+    fPublishStop = nullptr;
+    btnCancel->setEnabled(false);
+    Fpublisher->setCancelFlag(nullptr);
     Fpublisher->setProgressHandler({});
     QCoreApplication::sendPostedEvents(this); // the last steps' lines
-    if (failure)
+    // Stopped, the publish leaves nothing behind, and the wizard stays where it was.
+    if (failure && !stop.cancelled())
         std::rethrow_exception(failure);
+    return !failure;
 }
 
 // The estimated size and the warnings before publishing; false when the user stops there.
@@ -492,10 +525,12 @@ void TfrmPublish::publishApplication() {
                     dest, format);
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
+    stkBody->setCurrentWidget(pnlProgress);
     if (!acceptEstimate())
         return;
     ShowProgress(LangText(Text::ProgressPreparing));
-    runPublisher(fApplicationPage->appType(), fApplicationPage->publishId());
+    if (!runPublisher(fApplicationPage->appType(), fApplicationPage->publishId()))
+        return;
     showPage(TWizardPage::SignResult);
     fResultPage->showResult(dest, fStoreName, fCreatedStore && !web);
 }

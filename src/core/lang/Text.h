@@ -209,7 +209,8 @@ enum class Text : int {
     EstimatedSize = 310,
     // Before publishing: the estimate passes 150 MB (the megabytes).
     LargePackage = 311,
-    // Before publishing: the estimate passes Google Play's limit (the megabytes).
+    // Before publishing: the estimate passes what Google Play installs of a game (the
+    // megabytes).
     OverPlayLimit = 312,
     // Before publishing, after a size warning, with the lossless picture setting.
     TryCompactPictures = 313,
@@ -276,6 +277,16 @@ enum class Text : int {
     FindingDifferences = 430,
     // Editor, Find differences in all pairs: the button that stops the search.
     StopFinding = 431,
+    // Publishing an App Bundle: the game passes what Google Play takes (the megabytes).
+    GameTooLargeForPlay = 480,
+    // Before publishing, after the estimated size: Google Play's download (the megabytes).
+    PlayDownload = 481,
+    // As PlayDownload, when the pair pictures go into asset packs (the megabytes).
+    PlayDownloadWithPacks = 482,
+    // Publishing: the user stopped the publish; nothing was written.
+    PublishStopped = 483,
+    // Publish wizard, progress bar: the steps done and in all.
+    ProgressCount = 484,
 };
 
 } // namespace quarmel

@@ -3,6 +3,7 @@
 #include "lang/LangStrings.h"
 #include "model/ProjectSettings.h"
 #include "model/XmlHelper.h"
+#include "publish/CancelFlag.h"
 #include "publish/GameAssets.h"
 #include "publish/PictureCache.h"
 #include "publish/PictureCodec.h"
@@ -53,9 +54,9 @@ void copyInterfacePicture(const QString& source, const QString& dest) {
 // copyInterfacePicture for the pictures of the pairs at once, spread over the processor's
 // cores, a picture in flight per core and one more, through cache when set; reports each one
 // written. Raises the error of the first picture, in the given order, that fails, naming its
-// pair.
+// pair; once cancel is set, the pictures left are skipped and Error entry 483 is raised.
 void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressProc& progress,
-                      const TPictureCache* cache) {
+                      const TPictureCache* cache, const TCancelFlag* cancel) {
     // A missing picture is told before any work starts, in order.
     for (const PictureCopy& copy : copies) {
         if (!QFileInfo::exists(copy.source))
@@ -69,13 +70,19 @@ void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressPro
     std::mutex mutex;
     std::condition_variable written;
     std::size_t finished = 0;
+    const auto convert = [cache](const PictureCopy& copy) {
+        if (cache)
+            cache->convert(copy.source, copy.dest);
+        else
+            ConvertPicture(copy.source, copy.dest);
+    };
     const auto work = [&] {
         for (std::size_t i = next++; i < copies.size(); i = next++) {
             try {
-                if (cache)
-                    cache->convert(copies[i].source, copies[i].dest);
-                else
-                    ConvertPicture(copies[i].source, copies[i].dest);
+                // Once stopped, the pictures left count as finished unwritten: the wait below
+                // ends.
+                if (!(cancel && cancel->cancelled()))
+                    convert(copies[i]);
             } catch (const Error& error) {
                 failures[i] = error.message();
             }
@@ -97,11 +104,12 @@ void copyPairPictures(const std::vector<PictureCopy>& copies, const TProgressPro
             written.wait(lock, [&] { return finished > reported; });
             reported = finished;
             lock.unlock();
-            if (progress)
+            if (progress && !(cancel && cancel->cancelled()))
                 progress({PublishStep::Pictures, reported, copies.size()});
             lock.lock();
         }
     }
+    CheckCancel(cancel);
     for (std::size_t i = 0; i < copies.size(); ++i) {
         if (!failures[i].isEmpty())
             throw Error(LangText(Text::PairNotPublishable, copies[i].pair, failures[i]));
@@ -220,7 +228,8 @@ void saveLanguageConfig(const GameLook& look, const QString& configFile) {
 
 void WriteGameContent(const TDifferenceInfoPool& pairs, const GameLook& look,
                       const ProjectSettings& package, bool compactPictures, const QString& folder,
-                      const TProgressProc& progress, const TPictureCache* pairPictures) {
+                      const TProgressProc& progress, const TPictureCache* pairPictures,
+                      const TCancelFlag* cancel) {
     const QString assets = folder + QStringLiteral("assets/");
     QDir().mkpath(assets);
     copyGameAssets(look, package.applicationIcon, folder);
@@ -235,7 +244,9 @@ void WriteGameContent(const TDifferenceInfoPool& pairs, const GameLook& look,
         pictures.push_back({pair->image1, assets + clone.image1, pair->caption});
         pictures.push_back({pair->image2, assets + clone.image2, pair->caption});
     }
-    copyPairPictures(pictures, progress, pairPictures);
+    copyPairPictures(pictures, progress, pairPictures, cancel);
+    if (pairPictures)
+        pairPictures->trim();
     TDifferenceInfoPool written;
     for (const TDifferenceInfo& clone : clones)
         written.put(&clone);

@@ -2,6 +2,7 @@
 
 #include "lang/LangStrings.h"
 #include "publish/PackageArchive.h"
+#include "publish/PackageEstimate.h"
 #include "publish/PublishChecks.h"
 #include "publish/PublishPlan.h"
 #include "publish/WebGame.h"
@@ -45,6 +46,8 @@ void TPublish::copyResources(const QString& appTempPath, const QString&) {
 QString TPublish::PublishApplication(std::int32_t appType, const QString& publishId) {
     RequirePublishablePairs(FuserData);
     RequireWritableDestination(fPublishInfo.destPath);
+    if (fPublishInfo.format == TPackageFormat::Bundle)
+        RequireSizeForPlay(EstimatePackage(FuserData, fPublishInfo.compactPictures));
     InitAppSource(appType);
     if (!FappResource)
         throw Error(LangText(Text::TemplateDamaged));
@@ -69,14 +72,17 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
 
 void TPublish::BuildPackage(const QString& privateFolder, const QString& publishId) {
     QDir().mkpath(fWorkFolder);
+    CheckCancel(fCancel);
     if (!FappResource->ValidateClasses(1))
         throw Error(LangText(Text::TemplateDamaged));
     if (!FappResource->CopyResources(fWorkFolder, 1))
         throw Error(LangText(Text::TemplateNotCopied));
+    CheckCancel(fCancel);
     UpdateManifest(FappResource->getRootPath(), privateFolder, publishId);
     ReportProgress(LangText(Text::ProgressTemplateReady));
     ReportProgress(LangText(Text::ProgressWritingContent));
     copyResources(fWorkFolder, publishId);
+    CheckCancel(fCancel);
     ReportProgress(LangText(Text::ProgressContentWritten));
     ReportStep({PublishStep::Packing});
     ReportProgress(LangText(Text::ProgressPacking));
@@ -137,8 +143,10 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
                                QString::number(resource.ServiceIndex())};
     const QString arguments = parts.join(u' ');
     int exitCode = -1;
-    const QString output = RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments),
-                                      ToolFolder(), &exitCode);
+    const QString output =
+        RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder(),
+                   &exitCode, {}, [this] { CheckCancel(fCancel); });
+    CheckCancel(fCancel); // a tool ended by the same stop fails for that reason
     if (HasToolFailed(exitCode, output))
         throw Error(output);
 }
@@ -147,9 +155,13 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
 // a bundle is written from the finished package and signed as a JAR.
 void TPublish::PackAndSign(const QString& privateFolder) const {
     const TPublishInfo& info = fPublishInfo;
-    const TJarSigner signer;
+    const TJarSigner signer([this] { CheckCancel(fCancel); });
     if (info.format == TPackageFormat::Bundle) {
-        const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
+        const QString bundle =
+            WriteAppBundle({fWorkFolder, privateFolder + QStringLiteral("bundle/"), info.aapt2,
+                            FullPackageName(info.packagePrefix, info.packageName),
+                            info.baseModuleBudget, fCancel});
+        CheckCancel(fCancel);
         QDir().mkpath(QFileInfo(info.destPath).absolutePath());
         ReportStep({PublishStep::Signing});
         ReportProgress(LangText(Text::ProgressSigning, info.storeFile));
@@ -160,8 +172,10 @@ void TPublish::PackAndSign(const QString& privateFolder) const {
     // The archive lies beside the content, never in it: no file of the content can stand in
     // its way, whatever the package is called.
     const QString archive = privateFolder + QStringLiteral("package.apk");
-    if (!PackFolder(fWorkFolder, archive))
+    if (!PackFolder(fWorkFolder, archive, fCancel)) {
+        CheckCancel(fCancel);
         throw Error(LangText(Text::PackingFailed));
+    }
     ReportStep({PublishStep::Signing});
     ReportProgress(LangText(Text::ProgressAligning));
     ReportProgress(LangText(Text::ProgressSigning, info.storeFile));

@@ -3,6 +3,7 @@
 #include "model/DifferenceInfo.h"
 #include "publish/AppBundle.h"
 #include "publish/AppResource.h"
+#include "publish/CancelFlag.h"
 #include "publish/PublishProgress.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ struct TPublishInfo {
     QString aapt2 = {}; // converts the manifest and table of a bundle
     // The pair pictures go in as JPEG (a JPEG source byte for byte) instead of PNG.
     bool compactPictures = false;
+    // A bundle's base module keeps within this many bytes; above, the pair pictures go into
+    // asset packs.
+    std::int64_t baseModuleBudget = BaseModuleBudget();
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
@@ -50,6 +54,11 @@ public:
 
     TPublishInfo& publishInfo() { return fPublishInfo; }
     void setProgressHandler(TProgressProc handler) { FOnProgress = std::move(handler); }
+    // The flag that stops a publish (from another thread or a signal handler): the publish
+    // then ends with Error entry 483 within a moment, its tools killed, its work folder
+    // removed and the destination as it was. Not owned; null for none.
+    void setCancelFlag(const TCancelFlag* flag) { fCancel = flag; }
+    const TCancelFlag* cancelFlag() const { return fCancel; }
     const TDifferenceInfoPool& userData() const { return FuserData; }
 
     // Runs the whole publish and returns the package's path. The pairs and the destination
@@ -86,6 +95,7 @@ private:
     TPublishInfo fPublishInfo;
     TGetStrProc FOnPublishMessage;
     TProgressProc FOnProgress;
+    const TCancelFlag* fCancel = nullptr;
     TDifferenceInfoPool FuserData;
     QString fWorkFolder;
 };
