@@ -7,7 +7,6 @@
 #include "lang/LangStrings.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PictureCodec.h"
-#include "settings/User.h"
 #include "tools/JavaRuntime.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
@@ -151,8 +150,8 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
                        const QString& dest) {
     std::map<QString, double> marks;
     QElapsedTimer timer;
-    const TUser look{QString()}; // the template's own look
-    TFindDifferencePublish publisher(project.pool, look,
+    // The template's own look.
+    TFindDifferencePublish publisher(project.pool, GameLook(), ProjectSettings(),
                                      [&](const QString& line) { marks[line] = seconds(timer); });
     TPublishInfo& info = publisher.publishInfo();
     info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,

@@ -44,7 +44,8 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Creates a Quarmel project from a folder of picture pairs.\n\n"
-                       "  quarmel-project create GAME.xml --pairs DIR [--detect]"));
+                       "  quarmel-project create GAME.xml --pairs DIR [--detect]\n"
+                       "  quarmel-project look GAME.xml --from FILE"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("create"), QStringLiteral("The command."));
@@ -57,7 +58,9 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
         "folder");
     const QCommandLineOption detect("detect",
                                     "Mark the places where the pictures of each pair differ.");
-    parser.addOptions({pairs, detect});
+    const QCommandLineOption from(
+        "from", "look: the settings file or project file whose look the project takes.", "file");
+    parser.addOptions({pairs, detect, from});
     const auto fail = [&](const QString& why) -> std::optional<ProjectRequest> {
         UsageError(why, exitCode);
         return std::nullopt;
@@ -65,14 +68,24 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
     if (!ReadCommandLine(parser, arguments, QStringLiteral("quarmel-project"), exitCode))
         return std::nullopt;
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty() || positional.first() != u"create")
-        return fail(QStringLiteral("Name a command: create."));
+    if (positional.isEmpty() || (positional.first() != u"create" && positional.first() != u"look"))
+        return fail(QStringLiteral("Name a command: create or look."));
     if (positional.size() != 2)
-        return fail(QStringLiteral("Name exactly one project file to create."));
+        return fail(QStringLiteral("Name exactly one project file."));
+    if (positional.first() == u"look") {
+        if (!parser.isSet(from))
+            return fail(QStringLiteral("Name the file to take the look from with --from."));
+        ProjectRequest request;
+        request.project = QFileInfo(positional.at(1)).absoluteFilePath();
+        request.lookSource = QFileInfo(parser.value(from)).absoluteFilePath();
+        return request;
+    }
     if (!parser.isSet(pairs))
         return fail(QStringLiteral("Name the folder of pictures with --pairs."));
     return ProjectRequest{QFileInfo(positional.at(1)).absoluteFilePath(),
-                          QFileInfo(parser.value(pairs)).absoluteFilePath(), parser.isSet(detect)};
+                          QFileInfo(parser.value(pairs)).absoluteFilePath(),
+                          parser.isSet(detect),
+                          {}};
 }
 
 int RunProjectRequest(const ProjectRequest& request) {
@@ -97,6 +110,21 @@ int RunProjectRequest(const ProjectRequest& request) {
     }
     WriteProjectFile(request.project, newProjectSettings(), list);
     return static_cast<int>(pairs.size());
+}
+
+void RunLookRequest(const ProjectRequest& request) {
+    std::optional<GameLook> look;
+    try {
+        look = ReadLookOfFile(request.lookSource);
+    } catch (const Error& error) {
+        throw Error(QStringLiteral("The look of %1 cannot be used: %2")
+                        .arg(request.lookSource, error.message()));
+    }
+    if (!look)
+        throw Error(QStringLiteral("%1 holds no look of its own: it publishes with the user's "
+                                   "default look.")
+                        .arg(request.lookSource));
+    WriteLookToProjectFile(request.project, *look);
 }
 
 } // namespace quarmel

@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 // quarmel-project: creates a project file from a folder of picture pairs, optionally with the
-// differences found in each pair marked.
+// differences found in each pair marked, or gives a project the look of another file.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
@@ -17,6 +17,12 @@ int main(int argc, char* argv[]) {
     if (!request)
         return exitCode;
     try {
+        if (!request->lookSource.isEmpty()) {
+            quarmel::RunLookRequest(*request);
+            QTextStream(stderr) << "Written the look of " << request->lookSource << " into "
+                                << request->project << Qt::endl;
+            return 0;
+        }
         const int pairs = quarmel::RunProjectRequest(*request);
         QTextStream(stderr) << "Written " << request->project << " with " << pairs << " pairs"
                             << Qt::endl;

@@ -46,7 +46,7 @@ void requireReadableSettings(const QString& path) {
     }
 }
 
-// The game's look: the settings file named, or the user's own.
+// The settings file named, or the user's own.
 TUser readSettings(const QString& named) {
     if (named.isEmpty()) {
         TUser user(UserSettingsPath());
@@ -61,6 +61,14 @@ TUser readSettings(const QString& named) {
     TUser user(named.chopped(xml.size()));
     user.LoadConfigs();
     return user;
+}
+
+// The look a run publishes: the default look of a settings file named on the command line,
+// else the project's own, else the user's default look.
+GameLook GameLookFor(const ProjectData& project, const QString& namedSettings, const TUser& user) {
+    if (namedSettings.isEmpty() && project.look)
+        return *project.look;
+    return user.defaultLook;
 }
 
 void createKeyStore(const PublishRequest& request, const QString& path) {
@@ -142,7 +150,11 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
         "the extension of the package file.",
         "format");
     const QCommandLineOption settings(
-        "settings", "Settings file with the game's look (default: the user's own).", "file");
+        "settings",
+        "Settings file whose look the game takes for this run, instead of the project's own "
+        "look (default: the project's look, or the user's default look for a project "
+        "without one).",
+        "file");
     const QCommandLineOption keyStore({"k", "keystore"}, "Key store file (default: the project's).",
                                       "file");
     const QCommandLineOption storePass("storepass", "Key store password.", "password");
@@ -163,7 +175,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                          "text");
     const QCommandLineOption pictures(
         "pictures",
-        "Pair pictures as png (lossless) or compact (JPEG) (default: the settings' choice).",
+        "Pair pictures as png (lossless) or compact (JPEG) (default: the look's choice).",
         "png|compact");
     const QCommandLineOption keepWork("keep-work",
                                       "Keep the work folder for inspection and name it.");
@@ -225,9 +237,10 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
 }
 
 QString RunPublishRequest(const PublishRequest& request) {
-    TUser user = readSettings(request.settingsFile);
+    const TUser user = readSettings(request.settingsFile);
     const ProjectData project = ReadProjectFile(request.project);
-    project.settings.ApplyTo(user);
+    ProjectSettings package = project.settings;
+    GameLook look = GameLookFor(project, request.settingsFile, user);
     TDifferenceInfoPool pool;
     for (const TDifferenceInfo& pair : project.pairs)
         pool.put(&pair);
@@ -237,21 +250,22 @@ QString RunPublishRequest(const PublishRequest& request) {
     if (!checks.passed())
         throw Error(checks.errors.first());
 
-    QString dest = request.out.isEmpty() ? user.apkPath : request.out;
+    QString dest = request.out.isEmpty() ? package.apkPath : request.out;
     if (dest.isEmpty())
         throw Error(QStringLiteral("The project names no package file: give one with --out."));
     const TPackageFormat format = request.format.value_or(FormatOfPath(dest));
     dest = PackagePathFor(dest, format, !request.out.isEmpty());
     RequireWritableDestination(dest);
-    const QString store = request.keyStore.isEmpty() ? user.keyStorePath : request.keyStore;
+    const QString store = request.keyStore.isEmpty() ? package.keyStorePath : request.keyStore;
     if (store.isEmpty())
         throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
-    user.VersionCode = request.versionCode.value_or(user.VersionCode);
+    package.VersionCode = request.versionCode.value_or(package.VersionCode);
     if (!request.versionName.isEmpty())
-        user.VersionName = request.versionName;
-    user.compactPictures = request.compactPictures.value_or(user.compactPictures);
+        package.VersionName = request.versionName;
+    look.compactPictures = request.compactPictures.value_or(look.compactPictures);
     TPublishInfo info = PlanPublish(
-        user, {store, request.storePassword, request.alias, request.keyPassword}, dest, format);
+        package, look, user.androidSdk,
+        {store, request.storePassword, request.alias, request.keyPassword}, dest, format);
     info.keepWorkFolder = request.keepWorkFolder;
     RequirePublishableNames(info);
     if (!QFileInfo::exists(info.storeFile)) {
@@ -263,17 +277,17 @@ QString RunPublishRequest(const PublishRequest& request) {
     }
     printEstimate(pool, info.compactPictures);
 
-    TFindDifferencePublish publisher(pool, user, PrintLine);
+    const bool ads = package.applicationType == 1;
+    if (ads && !IsValidPublisherId(package.admobPublishId))
+        throw Error(LangText(Text::BadPublisherId));
+    const QString publishId = ads ? package.admobPublishId : QString();
+    TFindDifferencePublish publisher(pool, std::move(look), std::move(package), PrintLine);
     publisher.publishInfo() = info;
     publisher.setProgressHandler(printProgress);
-    const bool ads = user.applicationType == 1;
-    if (ads && !IsValidPublisherId(user.admobPublishId))
-        throw Error(LangText(Text::BadPublisherId));
-    const QString package =
-        publisher.PublishApplication(ads ? 1 : 0, ads ? user.admobPublishId : QString());
+    const QString written = publisher.PublishApplication(ads ? 1 : 0, publishId);
     if (request.keepWorkFolder)
         PrintLine(LangText(Text::WorkFolderKept, publisher.workFolder()));
-    return package;
+    return written;
 }
 
 } // namespace quarmel

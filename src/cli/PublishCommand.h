@@ -11,7 +11,7 @@ namespace quarmel {
 // What the command line asks for.
 struct PublishRequest {
     QString project;
-    QString settingsFile; // the game's look; the user's own settings file when empty
+    QString settingsFile; // its look replaces the project's; the user's settings file when empty
     QString out;          // the project's output package when empty
     QString keyStore;     // the project's key store when empty
     QString storePassword;
@@ -24,7 +24,7 @@ struct PublishRequest {
     QString versionName;
     bool keepWorkFolder = false;          // keep the work folder for inspection
     std::optional<TPackageFormat> format; // from the output's extension when not given
-    std::optional<bool> compactPictures;  // the settings' choice when not given
+    std::optional<bool> compactPictures;  // the look's choice when not given
 };
 
 // The program's arguments as text. File names are the system's bytes, which need not be

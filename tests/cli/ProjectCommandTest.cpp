@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "model/ProjectFile.h"
 #include "publish/PictureCodec.h"
+#include "settings/User.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
 
@@ -50,6 +51,9 @@ TEST_F(ProjectCommand, ReadsItsArguments) {
         {{"create", "g.xml"}, 2},
         {{"create", "g.xml", "--pairs"}, 2},
         {{"create", "g.xml", "--pairs", "d", "--bogus"}, 2},
+        {{"look", "g.xml"}, 2},
+        {{"look", "--from", "s.xml"}, 2},
+        {{"look", "g.xml", "h.xml", "--from", "s.xml"}, 2},
     };
     for (const auto& mistake : mistakes) {
         SCOPED_TRACE(mistake.arguments.join(' ').toStdString());
@@ -127,7 +131,7 @@ TEST_F(ProjectCommand, StopsWithoutWritingOnBadInput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         try {
-            RunProjectRequest({c.project, c.folder, c.detect});
+            RunProjectRequest({c.project, c.folder, c.detect, {}});
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_TRUE(error.message().contains(c.says)) << error.message().toStdString();
@@ -136,4 +140,46 @@ TEST_F(ProjectCommand, StopsWithoutWritingOnBadInput) {
     EXPECT_FALSE(QFileInfo::exists(path("a.xml")));
     EXPECT_EQ(quarmel::test::readFile(path("existing.xml")), "mine");
     EXPECT_EQ(runProgram({"create", path("a.xml"), "--pairs", path("missing")}).exitCode, 1);
+}
+
+TEST_F(ProjectCommand, GivesAProjectTheLookOfAnotherFileOrLeavesItAlone) {
+    const auto projectWith = [&](const QString& name, const std::optional<GameLook>& look) {
+        TDifferenceInfo pair;
+        pair.caption = "Beach";
+        ProjectSettings settings;
+        settings.ApplicationName = name;
+        WriteProjectFile(path(name), settings, {&pair}, look);
+    };
+    GameLook theirs;
+    theirs.wantExitText = QString::fromUtf8("Wirklich beenden? ]]>");
+    theirs.roundSeconds = 45;
+    projectWith("game.xml", std::nullopt);
+    projectWith("theirs.xml", theirs);
+    projectWith("lookless.xml", std::nullopt);
+    quarmel::test::writeFile(path("damaged.xml"), "<?xml version=\"1.0\"?><Configs><lng_OK>");
+    const QByteArray original = quarmel::test::readFile(path("game.xml"));
+
+    for (const char* source : {"damaged.xml", "lookless.xml", "missing.xml"}) {
+        SCOPED_TRACE(source);
+        const quarmel::test::ProgramRun refused =
+            runProgram({"look", path("game.xml"), "--from", path(source)});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.output.contains(path(source))) << refused.output.toStdString();
+        EXPECT_EQ(quarmel::test::readFile(path("game.xml")), original);
+    }
+
+    const quarmel::test::ProgramRun copied =
+        runProgram({"look", path("game.xml"), "--from", path("theirs.xml")});
+    ASSERT_EQ(copied.exitCode, 0) << copied.output.toStdString();
+    const ProjectData project = ReadProjectFile(path("game.xml"));
+    EXPECT_EQ(project.look, theirs);
+    EXPECT_EQ(project.settings.ApplicationName, "game.xml");
+    ASSERT_EQ(project.pairs.size(), 1u);
+
+    // A settings file gives its default look.
+    TUser user(path("UserConfig"));
+    user.defaultLook.okText = "Bien";
+    user.SaveConfigs();
+    ASSERT_EQ(runProgram({"look", path("game.xml"), "--from", path("UserConfig.xml")}).exitCode, 0);
+    EXPECT_EQ(ReadProjectFile(path("game.xml")).look, user.defaultLook);
 }

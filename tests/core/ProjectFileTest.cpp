@@ -157,7 +157,7 @@ TEST_F(ProjectFile, SettingsTravelBetweenUserAndProject) {
     TUser user(path("UserConfig"));
     user.ApplicationName = "From user";
     user.applicationType = 1;
-    user.totalTime = 55;
+    user.defaultLook.roundSeconds = 55;
     ProjectSettings settings = ProjectSettings::From(user);
     EXPECT_EQ(settings.ApplicationName, "From user");
     settings.ApplicationName = "From project";
@@ -165,5 +165,5 @@ TEST_F(ProjectFile, SettingsTravelBetweenUserAndProject) {
     settings.ApplyTo(user);
     EXPECT_EQ(user.ApplicationName, "From project");
     EXPECT_EQ(user.VersionCode, 9);
-    EXPECT_EQ(user.totalTime, 55);
+    EXPECT_EQ(user.defaultLook.roundSeconds, 55);
 }

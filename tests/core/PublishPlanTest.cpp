@@ -1,7 +1,8 @@
 #include "publish/PublishPlan.h"
 
 #include "lang/LangStrings.h"
-#include "settings/User.h"
+#include "model/ProjectSettings.h"
+#include "settings/GameLook.h"
 #include "util/Error.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +41,17 @@ TEST(PublishPlan, PackageNamesFollowAndroidsRules) {
 }
 
 TEST(PublishPlan, TheRequestComesFromTheSettingsAndTheKey) {
-    TUser settings{QString()};
+    ProjectSettings settings;
+    GameLook look;
     settings.ApplicationName = "Spot it";
     settings.PackagePrefix = "com.my company.games";
     settings.packageName = "spotit";
     settings.VersionCode = 7;
     settings.VersionName = "2.1";
-    settings.compactPictures = true;
-    const TPublishInfo info =
-        PlanPublish(settings, {"/keys/\xc3\x89t\xc3\xa9 KEY.jks", "store pass", {}, "key pass"},
-                    "/out/Spot.aab", TPackageFormat::Bundle);
+    look.compactPictures = true;
+    const TPublishInfo info = PlanPublish(
+        settings, look, {}, {"/keys/\xc3\x89t\xc3\xa9 KEY.jks", "store pass", {}, "key pass"},
+        "/out/Spot.aab", TPackageFormat::Bundle);
     EXPECT_EQ(info.storeFile, QString::fromUtf8("/keys/\xc3\x89t\xc3\xa9 KEY.jks"));
     EXPECT_EQ(info.storePassword, "store pass");
     // The alias of a store the program made: only the letters A to Z are lowered, as the key
@@ -64,7 +66,8 @@ TEST(PublishPlan, TheRequestComesFromTheSettingsAndTheKey) {
     EXPECT_EQ(info.format, TPackageFormat::Bundle);
     EXPECT_TRUE(info.compactPictures);
     EXPECT_FALSE(info.keepWorkFolder);
-    EXPECT_EQ(PlanPublish(settings, {"/k.jks", "p", "chosen", "p"}, "/a.apk", TPackageFormat::Apk)
+    EXPECT_EQ(PlanPublish(settings, look, {}, {"/k.jks", "p", "chosen", "p"}, "/a.apk",
+                          TPackageFormat::Apk)
                   .keyName,
               "chosen");
 }

@@ -145,16 +145,16 @@ TEST_F(SettingsFile, ADamagedFileKeepsTheDefaultsAndIsReplacedOnSave) {
 TEST_F(SettingsFile, UserDefaultsAndTableOrder) {
     TUser user(path("UserConfig"));
     user.LoadConfigs(); // no file: the defaults stay
-    EXPECT_EQ(user.totalTime, 100);
-    EXPECT_EQ(user.reduceTime, 10);
-    EXPECT_EQ(user.imageNumber, 1);
-    EXPECT_EQ(user.addedNumer, 2);
-    EXPECT_EQ(user.helpNumber, 2);
+    EXPECT_EQ(user.defaultLook.roundSeconds, 100);
+    EXPECT_EQ(user.defaultLook.secondsLessPerRound, 10);
+    EXPECT_EQ(user.defaultLook.firstRoundPairs, 1);
+    EXPECT_EQ(user.defaultLook.pairsAddedPerRound, 2);
+    EXPECT_EQ(user.defaultLook.hintsPerRound, 2);
     EXPECT_EQ(user.VersionCode, 1);
     EXPECT_EQ(user.VersionName, "1.0");
     EXPECT_EQ(user.applicationType, 0);
-    EXPECT_FALSE(user.addStaticAd);
-    EXPECT_FALSE(user.compactPictures);
+    EXPECT_FALSE(user.defaultLook.showStaticAd);
+    EXPECT_FALSE(user.defaultLook.compactPictures);
     EXPECT_EQ(user.ApplicationName, "New game");
     EXPECT_EQ(user.PackagePrefix, "com.kitzo.finddifference");
     EXPECT_TRUE(user.keyStorePath.isEmpty());
@@ -178,30 +178,30 @@ TEST_F(SettingsFile, UserDefaultsAndTableOrder) {
 TEST_F(SettingsFile, ThePictureSettingRoundTrips) {
     for (const bool compact : {true, false}) {
         TUser saved(path("UserConfig"));
-        saved.compactPictures = compact;
+        saved.defaultLook.compactPictures = compact;
         saved.SaveConfigs();
         TUser loaded(path("UserConfig"));
-        loaded.compactPictures = !compact;
+        loaded.defaultLook.compactPictures = !compact;
         loaded.LoadConfigs();
-        EXPECT_EQ(loaded.compactPictures, compact);
+        EXPECT_EQ(loaded.defaultLook.compactPictures, compact);
     }
 }
 
 TEST_F(SettingsFile, TheGameTextsRoundTrip) {
-    const std::pair<QString TUser::*, QString> texts[] = {
-        {&TUser::lng_Failed, "Verloren"},
-        {&TUser::lng_AllPlayed, "Alle Bildpaare gespielt!"},
-        {&TUser::lng_Score, "Punkte: $ <&>"},
-        {&TUser::lng_ContinueRound, "Weiter mit Runde $ ]]>"},
+    const std::pair<QString GameLook::*, QString> texts[] = {
+        {&GameLook::failedText, "Verloren"},
+        {&GameLook::allPlayedText, "Alle Bildpaare gespielt!"},
+        {&GameLook::scoreText, "Punkte: $ <&>"},
+        {&GameLook::continueRoundText, "Weiter mit Runde $ ]]>"},
     };
     TUser saved(path("UserConfig"));
     for (const auto& [setting, text] : texts)
-        saved.*setting = text;
+        saved.defaultLook.*setting = text;
     saved.SaveConfigs();
     TUser loaded(path("UserConfig"));
     loaded.LoadConfigs();
     for (const auto& [setting, text] : texts)
-        EXPECT_EQ(loaded.*setting, text);
+        EXPECT_EQ(loaded.defaultLook.*setting, text);
 }
 
 TEST_F(SettingsFile, OlderFilesLeaveMissingTextsEmptyAndNumbersAtDefault) {
@@ -210,14 +210,14 @@ TEST_F(SettingsFile, OlderFilesLeaveMissingTextsEmptyAndNumbersAtDefault) {
                          "<lng_Failed>Verloren</lng_Failed>"));
     TUser user(path("UserConfig"));
     user.LoadConfigs();
-    EXPECT_EQ(user.helpNumber, 5);
-    EXPECT_EQ(user.totalTime, 100);
+    EXPECT_EQ(user.defaultLook.hintsPerRound, 5);
+    EXPECT_EQ(user.defaultLook.roundSeconds, 100);
     EXPECT_EQ(user.loadPackageFile, "kept");
     EXPECT_TRUE(user.ApplicationName.isEmpty());
     EXPECT_TRUE(user.VersionName.isEmpty());
     // The game shows its English text for an empty one.
-    EXPECT_EQ(user.lng_Failed, "Verloren");
-    EXPECT_TRUE(user.lng_AllPlayed.isEmpty());
+    EXPECT_EQ(user.defaultLook.failedText, "Verloren");
+    EXPECT_TRUE(user.defaultLook.allPlayedText.isEmpty());
 }
 
 TEST(UserDataFolder, LiesBelowTheDocumentsFolder) {

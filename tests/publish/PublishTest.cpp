@@ -7,7 +7,7 @@
 #include "publish/PackageArchive.h"
 #include "publish/PublishChecks.h"
 #include "publish/WorkFolder.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
@@ -97,12 +97,11 @@ protected:
     static void TearDownTestSuite() { delete fKeys; }
 
     void SetUp() override {
-        TUser& user = fLook;
-        user.totalTime = 90;
-        user.addedNumer = 3;
-        user.adUrl = "https://example.com/ad";
-        user.lng_Exit = "Quitter]]>";
-        user.lng_Score = "Points : $";
+        fLook.roundSeconds = 90;
+        fLook.pairsAddedPerRound = 3;
+        fLook.staticAdLink = "https://example.com/ad";
+        fLook.exitText = "Quitter]]>";
+        fLook.scoreText = "Points : $";
     }
 
     QString picture(const QString& name, QSize size, const char* format) {
@@ -137,7 +136,7 @@ protected:
     }
 
     static QTemporaryDir* fKeys;
-    TUser fLook = TUser(path("UserConfig")); // the game's look
+    GameLook fLook; // the game's look
 };
 
 QTemporaryDir* Publishing::fKeys = nullptr;
@@ -158,7 +157,7 @@ TEST_F(Publishing, MakesASignedAlignedPackageAndroidAccepts) {
     QString privateFolder;
     QFile::Permissions permissions;
     TFindDifferencePublish* running = nullptr;
-    TFindDifferencePublish publisher(pool, fLook, [&](const QString& line) {
+    TFindDifferencePublish publisher(pool, fLook, {}, [&](const QString& line) {
         progress << line;
         privateFolder = privateFolderOf(*running);
         permissions = QFileInfo(privateFolder).permissions();
@@ -224,7 +223,7 @@ TEST_F(Publishing, CompactPicturesAreJpegsAndTheStepsAreReportedInOrder) {
     TDifferenceInfoPool pool;
     pool.put(&only);
 
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     std::vector<PublishProgress> steps;
     publisher.setProgressHandler([&](const PublishProgress& step) { steps.push_back(step); });
     const QString dest = path("compact.apk");
@@ -263,7 +262,7 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
     first.addDifference({120, 80, 40, 20});
     TDifferenceInfoPool pool;
     pool.put(&first);
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     const QString dest = path("out/Spot it.aab");
     fill(publisher, dest);
     publisher.publishInfo().format = TPackageFormat::Bundle;
@@ -331,7 +330,7 @@ TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     TDifferenceInfo missing = pair("Empty", picture("a.png", {64, 64}, "PNG"), QString());
     TDifferenceInfoPool pool;
     pool.put(&missing);
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     const QString dest = path("out/game.apk");
     fill(publisher, dest);
     const auto failure = [&] {
@@ -405,7 +404,7 @@ TEST_F(Publishing, TheProjectAndTheDestinationAreCheckedBeforeAnyWork) {
         TDifferenceInfoPool pool;
         for (const TDifferenceInfo& p : c.pairs)
             pool.put(&p);
-        TFindDifferencePublish publisher(pool, fLook);
+        TFindDifferencePublish publisher(pool, fLook, {});
         fill(publisher, c.dest);
         try {
             publisher.PublishApplication(0, QString());
@@ -430,7 +429,7 @@ TEST_F(Publishing, APackageNamedLikeContentIsWhole) {
     TDifferenceInfoPool pool;
     pool.put(&only);
     for (const char* name : {"classes.dex", "AndroidManifest.xml", "resources.arsc"}) {
-        TFindDifferencePublish publisher(pool, fLook);
+        TFindDifferencePublish publisher(pool, fLook, {});
         const QString dest = path(QString("out/%1").arg(name));
         fill(publisher, dest);
         publisher.PublishApplication(0, QString());
@@ -491,7 +490,7 @@ TEST_F(Publishing, ATamperedTemplateIsRefusedBeforeAnythingIsCopied) {
         pair("One", picture("a.png", {64, 64}, "PNG"), picture("b.png", {64, 64}, "PNG"));
     TDifferenceInfoPool pool;
     pool.put(&only);
-    TFindDifferencePublish publisher(pool, fLook);
+    TFindDifferencePublish publisher(pool, fLook, {});
     fill(publisher, path("out/game.apk"));
     try {
         publisher.PublishApplication(0, QString());

@@ -3,8 +3,9 @@
 
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectSettings.h"
 #include "publish/GameContent.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "util/Error.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ protected:
     QString writeError() {
         QString message;
         try {
-            WriteGameContent(fPairs, fLook, false, path("work/"), {});
+            WriteGameContent(fPairs, fLook, fPackage, false, path("work/"), {});
         } catch (const Error& error) {
             message = error.message();
         }
@@ -50,7 +51,8 @@ protected:
         return message;
     }
 
-    TUser fLook = TUser(path("UserConfig"));
+    GameLook fLook;
+    ProjectSettings fPackage;
     TDifferenceInfo fPair;
     TDifferenceInfoPool fPairs;
 };
@@ -73,11 +75,11 @@ TEST_F(StrangerFiles, APairPictureThatIsNoPictureStopsThePublishNamingPairAndFil
 }
 
 TEST_F(StrangerFiles, AnInterfacePictureThatIsNoPictureStopsThePublishNamingIt) {
-    fLook.applicationIcon = path("id_rsa");
+    fPackage.applicationIcon = path("id_rsa");
     EXPECT_EQ(writeError(), LangText(Text::InterfacePictureNotPublishable, "icon.png",
                                      LangText(Text::CannotOpenFile, path("id_rsa"),
                                               "it is not a PNG, JPEG or GIF picture")));
-    fLook.applicationIcon.clear();
+    fPackage.applicationIcon.clear();
     fLook.welcomeTitle = path("good.png");
     EXPECT_EQ(writeError(), QString());
 }
@@ -101,7 +103,7 @@ TEST_F(StrangerFiles, OnlyOggMp3AndWavSoundsGoIntoThePackage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path(c.name), c.bytes);
-        fLook.music_Alarm = path(c.name);
+        fLook.alarmSound = path(c.name);
         EXPECT_EQ(writeError(),
                   c.sound ? QString() : LangText(Text::NotASound, path(c.name), "alarm.ogg"));
         EXPECT_EQ(QFileInfo::exists(path("work/assets/alarm.ogg")), c.sound);

@@ -1,7 +1,8 @@
 #include "StaticServer.h"
 #include "TemplateTestSupport.h"
+#include "model/ProjectSettings.h"
 #include "publish/GameContent.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -145,28 +146,28 @@ QJsonObject Texts(bool german) {
 }
 
 // The look's texts with the keys of the page's texts.
-const std::pair<const char*, QString TUser::*> LookTexts[] = {
-    {"usedTime", &TUser::lng_UsedTime},
-    {"exit", &TUser::lng_Exit},
-    {"wantExit", &TUser::lng_WantExit},
-    {"ok", &TUser::lng_OK},
-    {"cancel", &TUser::lng_Cancel},
-    {"success", &TUser::lng_Success},
-    {"failed", &TUser::lng_Failed},
-    {"leavenum", &TUser::lng_LeaveNum},
-    {"allPlayed", &TUser::lng_AllPlayed},
-    {"score", &TUser::lng_Score},
-    {"continueRound", &TUser::lng_ContinueRound}};
+const std::pair<const char*, QString GameLook::*> LookTexts[] = {
+    {"usedTime", &GameLook::usedTimeText},
+    {"exit", &GameLook::exitText},
+    {"wantExit", &GameLook::wantExitText},
+    {"ok", &GameLook::okText},
+    {"cancel", &GameLook::cancelText},
+    {"success", &GameLook::successText},
+    {"failed", &GameLook::failedText},
+    {"leavenum", &GameLook::differencesLeftText},
+    {"allPlayed", &GameLook::allPlayedText},
+    {"score", &GameLook::scoreText},
+    {"continueRound", &GameLook::continueRoundText}};
 
 // Writes root/assets/language.xml: with the content writer from a look holding the project's
 // texts, or as an older package has it.
 void WriteLanguageXml(const QString& root, const TestProject& project) {
     const QJsonObject texts = Texts(project.german);
     if (project.german) {
-        TUser look(root + "/look");
+        GameLook look;
         for (const auto& [key, setting] : LookTexts)
             look.*setting = texts[key].toString();
-        WriteGameContent(TDifferenceInfoPool(), look, false, root + "/", {});
+        WriteGameContent(TDifferenceInfoPool(), look, {}, false, root + "/", {});
         return;
     }
     QByteArray xml =

@@ -18,6 +18,9 @@ const QString PairsRootElement = QStringLiteral("pairsRoot");
 const QString PairElement = QStringLiteral("pairs");
 const QString DifferencesElement = QStringLiteral("differences");
 const QString DifferenceElement = QStringLiteral("difference");
+const QString LookSection = QString::fromLatin1(LookElement);
+const QString ProjectRoot = QStringLiteral("project");
+const QString SettingsRoot = QStringLiteral("Configs");
 
 QString existingFileOrEmpty(const QString& path) {
     return QFileInfo(path).isFile() ? path : QString();
@@ -156,10 +159,12 @@ void ProjectSettings::ApplyTo(TUser& user) const {
 }
 
 void WriteProjectFile(const QString& fileName, const ProjectSettings& settings,
-                      const TDifferenceInfoList& pairs) {
+                      const TDifferenceInfoList& pairs, const std::optional<GameLook>& look) {
     TXmlHelper xml(fileName, TXmlOpenMode::xhm_write_file);
-    xml.CreateRoot(QStringLiteral("project"));
+    xml.CreateRoot(ProjectRoot);
     writeSettings(xml, xml.AddEmptyNodeToRoot(ConfigElement), settings);
+    if (look)
+        WriteLook(xml, xml.AddEmptyNodeToRoot(LookSection), *look);
     const XmlNode pairsRoot = xml.AddEmptyNodeToRoot(PairsRootElement);
     for (const TDifferenceInfo* pair : pairs)
         writePair(xml, pairsRoot, *pair);
@@ -172,6 +177,10 @@ ProjectData ReadProjectFile(const QString& fileName) {
     ProjectData project;
     project.settings =
         readSettings(requiredChild(xml.RootNode(), ConfigElement, fileName), fileName);
+    if (const XmlNode look = TXmlHelper::getChild(xml.RootNode(), LookSection, 0)) {
+        project.look.emplace();
+        ReadLook(look, *project.look);
+    }
     const XmlNode pairsRoot = requiredChild(xml.RootNode(), PairsRootElement, fileName);
     project.pairs.reserve(TXmlHelper::ChildCount(pairsRoot, PairElement));
     const std::string pairName = PairElement.toStdString();
@@ -187,6 +196,34 @@ void RenameInProjectFile(const QString& fileName, const QString& applicationName
     if (!name)
         return;
     xml.ChangeValue(name, applicationName);
+    xml.SaveToFile(fileName);
+}
+
+std::optional<GameLook> ReadLookOfFile(const QString& fileName) {
+    const TXmlHelper xml(fileName, TXmlOpenMode::xhm_read_file);
+    const XmlNode root = xml.RootNode();
+    const QString rootName = QString::fromUtf8(root.name());
+    if (rootName == SettingsRoot) {
+        GameLook look;
+        ReadLook(root, look);
+        return look;
+    }
+    if (rootName != ProjectRoot)
+        throw Error(LangText(Text::NotAProject, fileName, ProjectRoot));
+    // The whole project is read: a damaged one is refused, not half used.
+    return ReadProjectFile(fileName).look;
+}
+
+void WriteLookToProjectFile(const QString& fileName, const GameLook& look) {
+    // A file that is no whole project is refused before anything is written.
+    ReadProjectFile(fileName);
+    TXmlHelper xml(fileName, TXmlOpenMode::xhm_read_file);
+    XmlNode root = xml.RootNode();
+    while (const XmlNode old = TXmlHelper::getChild(root, LookSection, 0))
+        root.remove_child(old);
+    const XmlNode section = root.insert_child_after(LookSection.toStdString().c_str(),
+                                                    TXmlHelper::getChild(root, ConfigElement, 0));
+    WriteLook(xml, section, look);
     xml.SaveToFile(fileName);
 }
 

@@ -4,10 +4,11 @@
 
 namespace quarmel {
 
-TFindDifferencePublish::TFindDifferencePublish(const TDifferenceInfoPool& userData,
-                                               const TUser& look, TGetStrProc procMessage)
+TFindDifferencePublish::TFindDifferencePublish(const TDifferenceInfoPool& userData, GameLook look,
+                                               ProjectSettings package, TGetStrProc procMessage)
     : TPublish(userData, std::move(procMessage))
-    , fLook(look) {}
+    , fLook(std::move(look))
+    , fPackage(std::move(package)) {}
 
 void TFindDifferencePublish::InitAppSource(std::int32_t) {
     FappResource = std::make_unique<TReraZerorazodoDuRazResource>();
@@ -15,7 +16,7 @@ void TFindDifferencePublish::InitAppSource(std::int32_t) {
 
 void TFindDifferencePublish::copyResources(const QString& appTempPath, const QString& publishId) {
     TPublish::copyResources(appTempPath, publishId);
-    WriteGameContent(userData(), fLook, publishInfo().compactPictures, appTempPath,
+    WriteGameContent(userData(), fLook, fPackage, publishInfo().compactPictures, appTempPath,
                      [this](const PublishProgress& progress) { ReportStep(progress); });
 }
 

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "model/ProjectSettings.h"
 #include "publish/Publish.h"
+#include "settings/GameLook.h"
 
 namespace quarmel {
-
-class TUser;
 
 // The find-the-difference game's publisher: puts the game's look (interface pictures, sounds,
 // rules and texts) and the pair pictures into the template game.
 class TFindDifferencePublish : public TPublish {
 public:
-    // look: the game's look; like the pairs, it must outlive the publisher.
-    TFindDifferencePublish(const TDifferenceInfoPool& userData, const TUser& look,
-                           TGetStrProc procMessage = {});
+    // The pairs must outlive the publisher; it keeps its own copy of the look and the package
+    // values.
+    TFindDifferencePublish(const TDifferenceInfoPool& userData, GameLook look,
+                           ProjectSettings package, TGetStrProc procMessage = {});
 
 protected:
     void InitAppSource(std::int32_t appType) override;
     void copyResources(const QString& appTempPath, const QString& publishId) override;
 
 private:
-    const TUser& fLook;
+    GameLook fLook;
+    ProjectSettings fPackage;
 };
 
 } // namespace quarmel

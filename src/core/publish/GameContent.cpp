@@ -1,11 +1,12 @@
 #include "publish/GameContent.h"
 
 #include "lang/LangStrings.h"
+#include "model/ProjectSettings.h"
 #include "model/XmlHelper.h"
 #include "publish/GameAssets.h"
 #include "publish/PictureCache.h"
 #include "publish/PictureCodec.h"
-#include "settings/User.h"
+#include "settings/GameLook.h"
 #include "util/Error.h"
 #include "util/SafeFile.h"
 
@@ -138,18 +139,21 @@ void copySound(const QString& source, const QString& dest) {
     }
 }
 
-void copyGameAssets(const TUser& look, const QString& folder) {
-    for (const GameAsset& asset : GameAssets()) {
-        const QString& source = look.*asset.setting;
-        if (source.isEmpty())
-            continue;
-        const QString dest = folder + QLatin1String(asset.path);
-        makeFolderOf(dest);
-        if (IsSound(asset))
-            copySound(source, dest);
-        else
-            copyInterfacePicture(source, dest);
-    }
+void copyGameAsset(const GameAsset& asset, const QString& source, const QString& folder) {
+    if (source.isEmpty())
+        return;
+    const QString dest = folder + QLatin1String(asset.path);
+    makeFolderOf(dest);
+    if (IsSound(asset))
+        copySound(source, dest);
+    else
+        copyInterfacePicture(source, dest);
+}
+
+void copyGameAssets(const GameLook& look, const QString& applicationIcon, const QString& folder) {
+    copyGameAsset(ApplicationIconAsset(), applicationIcon, folder);
+    for (const GameAsset& asset : GameAssets())
+        copyGameAsset(asset, look.*asset.setting, folder);
 }
 
 QString pairPictureName(int pair, int side, bool compact) {
@@ -159,21 +163,21 @@ QString pairPictureName(int pair, int side, bool compact) {
         .arg(compact ? QStringLiteral("jpg") : QStringLiteral("png"));
 }
 
-void saveImageConfig(const TDifferenceInfoPool& infoPool, const TUser& look,
-                     const QString& configFile) {
+void saveImageConfig(const TDifferenceInfoPool& infoPool, const GameLook& look,
+                     const QString& publishId, const QString& configFile) {
     TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
     xml.CreateRoot(QStringLiteral("images"));
     const XmlNode config = xml.AddEmptyNodeToRoot(QStringLiteral("config"));
     const auto value = [&](const char* name, const QString& text) {
         xml.AddNodeWithValue(config, QString::fromLatin1(name), text);
     };
-    value("publishId", look.admobPublishId);
-    value("adUrl", look.addStaticAd ? look.adUrl : QString());
-    value("totalTime", QString::number(look.totalTime));
-    value("reduceTime", QString::number(look.reduceTime));
-    value("imageNumber", QString::number(look.imageNumber));
-    value("imageAddNumber", QString::number(look.addedNumer));
-    value("imageHelpNumber", QString::number(look.helpNumber));
+    value("publishId", publishId);
+    value("adUrl", look.showStaticAd ? look.staticAdLink : QString());
+    value("totalTime", QString::number(look.roundSeconds));
+    value("reduceTime", QString::number(look.secondsLessPerRound));
+    value("imageNumber", QString::number(look.firstRoundPairs));
+    value("imageAddNumber", QString::number(look.pairsAddedPerRound));
+    value("imageHelpNumber", QString::number(look.hintsPerRound));
     const XmlNode resource = xml.AddEmptyNodeToRoot(QStringLiteral("resource"));
     for (const TDifferenceInfo* pair : infoPool.list()) {
         const XmlNode node = xml.AddEmptyNode(resource, QStringLiteral("pairs"));
@@ -195,31 +199,31 @@ void saveImageConfig(const TDifferenceInfoPool& infoPool, const TUser& look,
     xml.Save();
 }
 
-void saveLanguageConfig(const TUser& look, const QString& configFile) {
+void saveLanguageConfig(const GameLook& look, const QString& configFile) {
     TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
     xml.CreateRoot(QStringLiteral("international"));
-    xml.AddNodeWithValueToRoot(QStringLiteral("usedTime"), look.lng_UsedTime);
-    xml.AddNodeWithValueToRoot(QStringLiteral("exit"), look.lng_Exit);
-    xml.AddNodeWithValueToRoot(QStringLiteral("wantExit"), look.lng_WantExit);
-    xml.AddNodeWithValueToRoot(QStringLiteral("ok"), look.lng_OK);
-    xml.AddNodeWithValueToRoot(QStringLiteral("cancel"), look.lng_Cancel);
-    xml.AddNodeWithValueToRoot(QStringLiteral("success"), look.lng_Success);
-    xml.AddNodeWithValueToRoot(QStringLiteral("failed"), look.lng_Failed);
-    xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), look.lng_LeaveNum);
-    xml.AddNodeWithValueToRoot(QStringLiteral("allPlayed"), look.lng_AllPlayed);
-    xml.AddNodeWithValueToRoot(QStringLiteral("score"), look.lng_Score);
-    xml.AddNodeWithValueToRoot(QStringLiteral("continueRound"), look.lng_ContinueRound);
+    xml.AddNodeWithValueToRoot(QStringLiteral("usedTime"), look.usedTimeText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("exit"), look.exitText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("wantExit"), look.wantExitText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("ok"), look.okText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("cancel"), look.cancelText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("success"), look.successText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("failed"), look.failedText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), look.differencesLeftText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("allPlayed"), look.allPlayedText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("score"), look.scoreText);
+    xml.AddNodeWithValueToRoot(QStringLiteral("continueRound"), look.continueRoundText);
     xml.Save();
 }
 
 } // namespace
 
-void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
-                      const QString& folder, const TProgressProc& progress,
-                      const TPictureCache* pairPictures) {
+void WriteGameContent(const TDifferenceInfoPool& pairs, const GameLook& look,
+                      const ProjectSettings& package, bool compactPictures, const QString& folder,
+                      const TProgressProc& progress, const TPictureCache* pairPictures) {
     const QString assets = folder + QStringLiteral("assets/");
     QDir().mkpath(assets);
-    copyGameAssets(look, folder);
+    copyGameAssets(look, package.applicationIcon, folder);
     std::vector<TDifferenceInfo> clones;
     std::vector<PictureCopy> pictures;
     int n = 0;
@@ -235,7 +239,7 @@ void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool 
     TDifferenceInfoPool written;
     for (const TDifferenceInfo& clone : clones)
         written.put(&clone);
-    saveImageConfig(written, look, assets + QStringLiteral("images.xml"));
+    saveImageConfig(written, look, package.admobPublishId, assets + QStringLiteral("images.xml"));
     saveLanguageConfig(look, assets + QStringLiteral("language.xml"));
 }
 

@@ -8,17 +8,19 @@
 namespace quarmel {
 
 class TPictureCache;
-class TUser;
+struct GameLook;
+struct ProjectSettings;
 
 // Writes what makes the template the user's game into folder (ending in a separator, made with
 // its subfolders as needed): the pair pictures, the rules and texts (assets/images.xml and
-// assets/language.xml), and the interface pictures and sounds the look replaces. The pair
+// assets/language.xml), the interface pictures and sounds the look replaces and the package's
+// icon and ad publisher id. The pair
 // pictures go in as JPEG when compactPictures (a JPEG source byte for byte), as PNG otherwise;
 // progress, when set, hears of each one written, on the calling thread; pairPictures, when set,
 // keeps the pair pictures converted for the next time. Raises Error, with the message the user
 // is shown, at the first file that cannot be written or is no whole picture or sound.
-void WriteGameContent(const TDifferenceInfoPool& pairs, const TUser& look, bool compactPictures,
-                      const QString& folder, const TProgressProc& progress,
-                      const TPictureCache* pairPictures = nullptr);
+void WriteGameContent(const TDifferenceInfoPool& pairs, const GameLook& look,
+                      const ProjectSettings& package, bool compactPictures, const QString& folder,
+                      const TProgressProc& progress, const TPictureCache* pairPictures = nullptr);
 
 } // namespace quarmel

@@ -1,7 +1,8 @@
 #include "publish/PublishPlan.h"
 
 #include "lang/LangStrings.h"
-#include "settings/User.h"
+#include "model/ProjectSettings.h"
+#include "settings/GameLook.h"
 #include "tools/KeyTool.h"
 #include "util/Error.h"
 
@@ -72,7 +73,8 @@ std::optional<Text> PackageNameProblem(const QString& prefix, const QString& nam
     return std::nullopt;
 }
 
-TPublishInfo PlanPublish(const TUser& settings, const TSigningKey& key, const QString& destPath,
+TPublishInfo PlanPublish(const ProjectSettings& settings, const GameLook& look,
+                         const QString& androidSdk, const TSigningKey& key, const QString& destPath,
                          TPackageFormat format) {
     TPublishInfo info;
     info.storeFile = key.storeFile;
@@ -86,8 +88,8 @@ TPublishInfo PlanPublish(const TUser& settings, const TSigningKey& key, const QS
     info.versionCode = settings.VersionCode;
     info.versionName = settings.VersionName;
     info.format = format;
-    info.aapt2 = FindAapt2(settings.androidSdk);
-    info.compactPictures = settings.compactPictures;
+    info.aapt2 = FindAapt2(androidSdk);
+    info.compactPictures = look.compactPictures;
     return info;
 }
 

@@ -8,7 +8,8 @@
 
 namespace quarmel {
 
-class TUser;
+struct GameLook;
+struct ProjectSettings;
 
 // The key a package is signed with.
 struct TSigningKey {
@@ -31,9 +32,11 @@ bool IsValidAndroidPackage(const QString& text);
 // entry that tells it; none when Android takes the package.
 std::optional<Text> PackageNameProblem(const QString& prefix, const QString& name);
 
-// What a publish of the settings' application makes, signed with key, written to destPath in
-// format: names, version, pictures and the aapt2 of the settings' Android SDK.
-TPublishInfo PlanPublish(const TUser& settings, const TSigningKey& key, const QString& destPath,
+// What a publish of the application of package makes, signed with key, written to destPath in
+// format: names, version, the look's picture setting and the aapt2 of the Android SDK in
+// androidSdk.
+TPublishInfo PlanPublish(const ProjectSettings& package, const GameLook& look,
+                         const QString& androidSdk, const TSigningKey& key, const QString& destPath,
                          TPackageFormat format);
 
 // Raises Error, with the string table's message, when info's application has no name or a

@@ -15,7 +15,13 @@ namespace quarmel {
 
 namespace {
 
-QString valueText(const ConfigProperty::Value& value) {
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 32;
+}
+
+} // namespace
+
+QString ConfigValueText(const ConfigProperty::Value& value) {
     struct {
         QString operator()(std::int32_t v) const { return QString::number(v); }
         QString operator()(double v) const { return FloatToText(v, 3, 2); }
@@ -27,10 +33,8 @@ QString valueText(const ConfigProperty::Value& value) {
     return std::visit(format, value);
 }
 
-// The value a text gives a property that holds current; nothing when the text does not
-// convert and the property keeps its value.
-std::optional<ConfigProperty::Value> parseValue(const ConfigProperty::Value& current,
-                                                const QString& text) {
+std::optional<ConfigProperty::Value> ParseConfigValue(const ConfigProperty::Value& current,
+                                                      const QString& text) {
     struct {
         const QString& text;
         std::optional<ConfigProperty::Value> operator()(std::int32_t) const {
@@ -56,12 +60,6 @@ std::optional<ConfigProperty::Value> parseValue(const ConfigProperty::Value& cur
     return std::visit(parse, current);
 }
 
-bool isBlankOrControl(QChar c) {
-    return c.unicode() <= 32;
-}
-
-} // namespace
-
 TConfigUtil::TConfigUtil(const QString& path)
     : FUserConfigFilePath(path + QStringLiteral(".xml")) {
     QDir().mkpath(QFileInfo(FUserConfigFilePath).absolutePath());
@@ -80,7 +78,7 @@ void TConfigUtil::LoadConfigs() {
     }
     for (const ConfigProperty& property : properties()) {
         const QString text = TXmlHelper::getValueOfChild(helper->RootNode(), property.name);
-        if (const auto value = parseValue(property.get(*this), text))
+        if (const auto value = ParseConfigValue(property.get(*this), text))
             property.set(*this, *value);
     }
 }
@@ -89,7 +87,7 @@ void TConfigUtil::SaveConfigs() const {
     TXmlHelper helper(FUserConfigFilePath, TXmlOpenMode::xhm_write_file);
     helper.CreateRoot(QStringLiteral("Configs"));
     for (const ConfigProperty& property : properties())
-        helper.AddNodeWithValueToRoot(property.name, valueText(property.get(*this)));
+        helper.AddNodeWithValueToRoot(property.name, ConfigValueText(property.get(*this)));
     // The file holds a key store password: only its owner may read it.
     helper.SaveToFile(FUserConfigFilePath, true);
 }

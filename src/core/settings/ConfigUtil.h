@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -29,6 +30,13 @@ ConfigProperty MakeConfigProperty(const char* name, T Derived::*member) {
                 static_cast<Derived&>(object).*member = std::get<T>(value);
             }};
 }
+
+// A value as the settings file stores it.
+QString ConfigValueText(const ConfigProperty::Value& value);
+// The value a stored text gives a property that holds current; nothing when the text does not
+// convert and the property keeps its value.
+std::optional<ConfigProperty::Value> ParseConfigValue(const ConfigProperty::Value& current,
+                                                      const QString& text);
 
 // Base of the settings classes: writes every entry of the derived class's property table to
 // one XML file, in table order, and reads them back.
