@@ -36,7 +36,8 @@ template <typename Form> std::unique_ptr<QWidget> makeForm() {
 
 const FormFile FormFiles[] = {
     {"uMain", "actLoadProject", makeForm<TfrmMain>},
-    {"uFrmInterface", "lblRoundTime", makeForm<TfrmInterface>},
+    {"uFrmInterface", "lblRoundTime",
+     [] { return std::unique_ptr<QWidget>(std::make_unique<TfrmInterface>(nullptr)); }},
     {"uFrmPublish", "rbUseExistsStore", makeForm<TfrmPublish>},
     {"uFrmSetAndroidSDK", "lblAsPath", makeForm<TfrmSetAndroidSDK>},
 };

@@ -86,9 +86,10 @@ bool writeUtf16(const QString& path, const QStringList& lines) {
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-template <typename Form>
-bool writeForm(const QString& folder, const char* baseName, const QString& title) {
-    const auto form = std::make_unique<Form>();
+template <typename Form, typename... Arguments>
+bool writeForm(const QString& folder, const char* baseName, const QString& title,
+               Arguments... arguments) {
+    const auto form = std::make_unique<Form>(arguments...);
     const QString path = folder + QLatin1String(baseName) + QStringLiteral(".lng");
     if (writeUtf16(path, formLines(*form, title)))
         return true;
@@ -116,7 +117,8 @@ int main(int argc, char* argv[]) {
     const QString folder = IncludePathDelimiter(QString::fromLocal8Bit(argv[2]));
     const bool written =
         writeForm<TfrmMain>(folder, "uMain", QStringLiteral("main window")) &&
-        writeForm<TfrmInterface>(folder, "uFrmInterface", QStringLiteral("interface designer")) &&
+        writeForm<TfrmInterface>(folder, "uFrmInterface", QStringLiteral("interface designer"),
+                                 static_cast<TPreviewEngine*>(nullptr)) &&
         writeForm<TfrmPublish>(folder, "uFrmPublish", QStringLiteral("publish wizard")) &&
         writeForm<TfrmSetAndroidSDK>(folder, "uFrmSetAndroidSDK",
                                      QStringLiteral("Android SDK path dialog"));

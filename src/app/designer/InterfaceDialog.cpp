@@ -1,9 +1,11 @@
 #include "designer/InterfaceDialog.h"
 
-#include "designer/SamplePictures.h"
+#include "designer/DesignerIcon.h"
+#include "designer/DesignerScreen.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DialogLook.h"
 #include "lang/FormTranslator.h"
+#include "model/ProjectSettings.h"
 #include "settings/User.h"
 
 #include <QHBoxLayout>
@@ -15,11 +17,12 @@
 
 namespace quarmel {
 
-TfrmInterface::TfrmInterface(QWidget* parent)
+TfrmInterface::TfrmInterface(TPreviewEngine* engine, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmInterface"));
     setWindowTitle(QStringLiteral("Setting interface"));
-    SetFixedFrame(*this, 712, 566);
+    setMinimumSize(1000, 640);
+    resize(1100, 720);
 
     pgcInterface = Named(new QTabWidget, "pgcInterface");
     fBasic = new TBasicPage;
@@ -47,15 +50,43 @@ TfrmInterface::TfrmInterface(QWidget* parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
 
+    fScreen = new TDesignerScreen(engine);
+    fScreen->setMinimumWidth(340);
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(pgcInterface, 3);
+    panes->addWidget(fScreen, 2);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
-    body->addWidget(pgcInterface, 1);
+    body->addLayout(panes, 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createTitleBand());
     layout->addLayout(body, 1);
+    connectScreen();
+}
+
+void TfrmInterface::connectScreen() {
+    const auto picture = [this](const GameAsset& asset, const QString& file) {
+        fScreen->setPicture(asset, file);
+    };
+    connect(fBasic, &TBasicPage::pictureChanged, fScreen, picture);
+    for (TPicturePage* page : fPictures)
+        connect(page, &TPicturePage::pictureChanged, fScreen, picture);
+    connect(fBasic, &TBasicPage::roundTimeChanged, fScreen, &TDesignerScreen::setRoundTime);
+    connect(fBasic, &TBasicPage::adBarChanged, fScreen, &TDesignerScreen::setAdBar);
+    connect(fLanguage, &TLanguagePage::textChanged, fScreen, &TDesignerScreen::setText);
+    connect(pgcInterface, &QTabWidget::currentChanged, this, &TfrmInterface::followPage);
+    connect(pgcBitmaps, &QTabWidget::currentChanged, this, &TfrmInterface::followPage);
+}
+
+void TfrmInterface::followPage() {
+    if (pgcInterface->currentWidget() != pgcBitmaps->parentWidget())
+        return;
+    const TDesignerScreen::Screen screens[TPicturePage::Count] = {
+        TDesignerScreen::Welcome, TDesignerScreen::Game, TDesignerScreen::Won};
+    fScreen->setScreen(screens[pgcBitmaps->currentIndex()]);
 }
 
 QWidget* TfrmInterface::createTitleBand() {
@@ -64,7 +95,7 @@ QWidget* TfrmInterface::createTitleBand() {
     MakeWhitePanel(*band);
     auto* imgCaption = Named(new QLabel, "imgCaption");
     imgCaption->setFixedSize(40, 40);
-    imgCaption->setPixmap(SamplePicture(Sample::TitleIcon, {40, 40}));
+    imgCaption->setPixmap(DesignerIcon({40, 40}));
     auto* lblTitle = NewBoldLabel(nullptr, QStringLiteral("lblTitle"),
                                   QStringLiteral("Set icons, interface, language and music."));
     auto* layout = new QHBoxLayout(band);
@@ -74,7 +105,7 @@ QWidget* TfrmInterface::createTitleBand() {
     return band;
 }
 
-// The three game screens' pictures; a picture chosen on one shows in every mock-up.
+// The three game screens' pictures.
 QWidget* TfrmInterface::createInterfacePage() {
     auto* page = Named(new QWidget, "tsInterface");
     pgcBitmaps = Named(new QTabWidget, "pgcBitmaps");
@@ -82,10 +113,6 @@ QWidget* TfrmInterface::createInterfacePage() {
     for (int i = 0; i < TPicturePage::Count; ++i) {
         fPictures[i] = new TPicturePage(i);
         pgcBitmaps->addTab(fPictures[i], fPictures[i]->windowTitle());
-    }
-    for (TPicturePage* source : fPictures) {
-        for (TPicturePage* target : fPictures)
-            connect(source, &TPicturePage::pictureShown, target, &TPicturePage::showInMockup);
     }
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -105,20 +132,27 @@ void TfrmInterface::showEvent(QShowEvent* event) {
     pgcInterface->setCurrentIndex(0);
     pgcBitmaps->setCurrentIndex(0);
     const TUser& user = UserSettings();
-    fBasic->load(user);
-    fLanguage->load(user);
-    fMusic->load(user);
+    const GameLook& look = user.defaultLook;
+    // The screen first: the pages tell it their pictures as they fill.
+    fScreen->showLook(look);
+    fBasic->load(look, ProjectSettings::From(user));
+    fLanguage->load(look);
+    fMusic->load(look);
     for (TPicturePage* page : fPictures)
-        page->load(user);
+        page->load(look);
 }
 
 void TfrmInterface::accept() {
     TUser& user = UserSettings();
-    fBasic->save(user);
-    fLanguage->save(user);
-    fMusic->save(user);
+    GameLook look = user.defaultLook;
+    ProjectSettings package = ProjectSettings::From(user);
+    fBasic->save(look, package);
+    fLanguage->save(look);
+    fMusic->save(look);
     for (const TPicturePage* page : fPictures)
-        page->save(user);
+        page->save(look);
+    user.defaultLook = look;
+    package.ApplyTo(user);
     QDialog::accept();
 }
 

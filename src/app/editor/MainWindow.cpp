@@ -97,7 +97,7 @@ void TfrmMain::createCommands() {
     on("actPlayFromPair", [this] { play(fEditor->currentPairIndex()); });
     fEditor->pairList()->addAction(action(QStringLiteral("actPlayFromPair")));
     on("actInterface", [this] {
-        TfrmInterface dialog(this);
+        TfrmInterface dialog(TPreviewEngine::canStart() ? fPreviewEngine : nullptr, this);
         if (dialog.exec() == QDialog::Accepted) {
             saveSettingsReporting();
             fAutosave->schedule();
@@ -236,7 +236,8 @@ void TfrmMain::build() {
     // The publisher works on a snapshot of the list; the pairs stay owned by the list, which
     // cannot change while the wizard is open.
     TfrmPublish wizard(this);
-    TFindDifferencePublish publisher(fEditor->collectPairs(), UserSettings(),
+    TFindDifferencePublish publisher(fEditor->collectPairs(), UserSettings().defaultLook,
+                                     ProjectSettings::From(UserSettings()),
                                      wizard.progressHandler());
     wizard.setPublisher(&publisher);
     wizard.setAdAds(true);

@@ -29,7 +29,7 @@ const CommandText ProjectCommands[] = {
 };
 
 QString templateIcon() {
-    return TemplateFile(GameAssetOf(&TUser::applicationIcon));
+    return TemplateFile(ApplicationIconAsset());
 }
 
 // A file of the program's own (the demo, say): never written to, as the program folder may be

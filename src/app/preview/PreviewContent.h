@@ -9,7 +9,8 @@
 namespace quarmel {
 
 class TPictureCache;
-class TUser;
+struct GameLook;
+struct ProjectSettings;
 
 // The game the preview plays: the content publishing puts into the package (images.xml,
 // language.xml, the pair pictures, the interface pictures and sounds the user chose), written
@@ -18,12 +19,15 @@ class TUser;
 // that playing again converts only the pictures that changed. The folder goes when this does.
 class TPreviewContent {
 public:
-    // Writes the content of pairs with the game's look; an Error names what failed.
-    TPreviewContent(const TDifferenceInfoPool& pairs, const TUser& user,
-                    const TPictureCache& pictures);
+    // Writes the content of pairs with the game's look and package values; an Error names what
+    // failed.
+    TPreviewContent(const TDifferenceInfoPool& pairs, const GameLook& look,
+                    const ProjectSettings& package, const TPictureCache& pictures);
 
     // Where the game's files are looked for, first first: the content, then the template.
     QStringList folders() const;
+    // The folder of the content, ending in a separator.
+    QString folder() const;
 
 private:
     std::unique_ptr<QTemporaryDir> fFolder;

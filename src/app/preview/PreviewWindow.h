@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DifferenceInfo.h"
+#include "model/ProjectSettings.h"
 #include "settings/User.h"
 
 #include <QFutureWatcher>
@@ -75,7 +76,8 @@ private:
     struct Request {
         int startRow = -1;
         std::vector<TDifferenceInfo> pairs;
-        TUser look;
+        GameLook look;
+        ProjectSettings package;
         std::vector<QString> captions; // of all pairs, in list order
     };
     // The files of a request written, or why they could not be.
@@ -87,7 +89,9 @@ private:
     void startWriting(Request request);
     void written();
     QWidget* createBar();
+    // The preview's script for the next load of the page.
     void installScripts(bool fresh);
+    // The chosen shape placed on the stage.
     void fitShape();
     void showPair(int pair, const QList<QRect>& differences);
     void setOutlines(bool on);

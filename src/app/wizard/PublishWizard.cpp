@@ -6,6 +6,7 @@
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectSettings.h"
 #include "publish/PackageEstimate.h"
 #include "publish/PublishChecks.h"
 #include "publish/PublishPlan.h"
@@ -464,7 +465,8 @@ void TfrmPublish::publishApplication() {
     fApplicationPage->save(user);
 
     TPublishInfo& info = Fpublisher->publishInfo();
-    info = PlanPublish(user, {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
+    info = PlanPublish(ProjectSettings::From(user), user.defaultLook, user.androidSdk,
+                       {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
                        fApplicationPage->chosenFormat());
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
