@@ -71,6 +71,7 @@
   // Two rounds of one pair each; at least one hint, so that the game screen can show one.
   function enter() {
     if (entered) return;
+    if (document.body.getAttribute('data-ready') !== 'true') throw new Error('The game page is not ready yet');
     entered = true;
     var data = play.data();
     play.sample(progress);

@@ -4,8 +4,9 @@
    page sits in assets/ with the interface pictures in ../res/drawable-mdpi/.
    Without such an object the page is a web game: its folder holds the interface pictures in
    res/drawable-mdpi/, it plays the sounds itself (from the first tap or key on, as browsers
-   allow), leaving goes back to the welcome screen, and over http(s) a service worker keeps the
-   game's files for playing offline (see service-worker.js). */
+   allow), leaving goes back to the welcome screen, the tab shows the name the web manifest
+   gives, and over http(s) a service worker keeps the game's files for playing offline (see
+   service-worker.js). */
 (function (game) {
   'use strict';
 
@@ -49,6 +50,15 @@
     }).catch(function () { /* the game plays online only */ });
   }
 
+  // The browser's tab shows the game's name, as the web manifest gives it.
+  function nameTab() {
+    fetch('manifest.webmanifest').then(function (response) {
+      return response.ok ? response.json() : null;
+    }).then(function (manifest) {
+      if (manifest && typeof manifest.name === 'string' && manifest.name) document.title = manifest.name;
+    }).catch(function () { /* the page's own title stays */ });
+  }
+
   // The host of the page; leave() is what the game does on leaving when no host takes it.
   function connect(leave) {
     var host = window.QuarmelHost;
@@ -64,6 +74,7 @@
       };
     }
     var sounds = pageSounds();
+    nameTab();
     keepOffline();
     return {
       web: true, pictures: 'res/drawable-mdpi/',

@@ -8,8 +8,8 @@
   var LEVEL_FACTORS = [1.5, 1.0, 0.7];   // easy, medium, difficult: share of the round time
   var MIN_ROUND_SECONDS = 20;            // rounds never get shorter than this (before the factor)
   var MISS_PENALTY = 3;                  // seconds lost on a tap that finds nothing
-  var POINTS_PER_DIFFERENCE = 10;        // a round's points: found differences (not hinted)
-  var LEVELS = 3;                        // plus the seconds left when it is won
+  // A round's points: these per difference found (not hinted), plus the seconds left when it is won.
+  var POINTS_PER_DIFFERENCE = 10;
 
   // The settings of images.xml; values that are no whole numbers keep the default.
   var DEFAULT_CONFIG = {
@@ -176,7 +176,7 @@
   }
 
   exports.rules = {
-    LEVELS: LEVELS, DEFAULT_CONFIG: DEFAULT_CONFIG, config: config,
+    DEFAULT_CONFIG: DEFAULT_CONFIG, config: config,
     roundSize: roundSize, roundStart: roundStart, roundCount: roundCount, roundSeconds: roundSeconds,
     newRound: newRound, currentPair: currentPair, showPair: showPair, pairSolved: pairSolved,
     lastPair: lastPair, leftToFind: leftToFind, hitTest: hitTest, find: find, takeHint: takeHint,

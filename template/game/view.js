@@ -86,6 +86,7 @@
 
   // Loads the pictures of pair (and asks for those of next ahead), then done(true) with them on
   // screen or done(false) when one does not load. A pair shown meanwhile makes done unheard.
+  // A picture is a file name beside the page, or a data: address (the designer's samples).
   var pairToken = 0;
   function showPair(pair, next, done) {
     var token = ++pairToken;
@@ -100,10 +101,12 @@
         done(loaded);
       };
       img.alt = '';
-      img.src = pair.pictures[side].indexOf('data:') === 0 ? pair.pictures[side] : encodeURIComponent(pair.pictures[side]);
+      img.src = pairPictureUrl(pair.pictures[side]);
     });
-    if (next) next.pictures.forEach(function (name) { new Image().src = encodeURIComponent(name); });
+    if (next) next.pictures.forEach(function (name) { new Image().src = pairPictureUrl(name); });
   }
+
+  function pairPictureUrl(name) { return name.indexOf('data:') === 0 ? name : encodeURIComponent(name); }
 
   function putPictures(images) {
     frames().forEach(function (frame, side) {

@@ -37,15 +37,16 @@ QByteArray Response(const QByteArray& status, const QByteArray& type, const QByt
 
 } // namespace
 
-StaticServer::StaticServer(const QString& folder)
+StaticServer::StaticServer(const QString& folder, quint16 port)
     : fFolder(QDir(folder).absolutePath()) {
     connect(&fServer, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = fServer.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            answer(socket); // the request may be in already
         }
     });
-    fServer.listen(QHostAddress::LocalHost);
+    fServer.listen(QHostAddress::LocalHost, port);
 }
 
 // Answers once the request's head is in; its body, if any, is not read.

@@ -12,7 +12,8 @@ namespace quarmel::test {
 class StaticServer : public QObject {
     Q_OBJECT
 public:
-    explicit StaticServer(const QString& folder);
+    // Listens on port, or on a free one for 0.
+    explicit StaticServer(const QString& folder, quint16 port = 0);
 
     // The port listened on; 0 when listening failed.
     quint16 port() const { return fServer.serverPort(); }

@@ -266,20 +266,22 @@ void WriteGame(const QString& root, const TestProject& project, const char* scen
     ASSERT_TRUE(WriteFile(assets + "game.html", page));
 }
 
-// A page holding the game in a frame of the screen's size (a browser window has a smallest
-// size and room for its own bars); it shows the log the player sends.
-QByteArray FramePage(const Screen& screen) {
+// A page holding the game (the page at address game) in a frame of the screen's size (a
+// browser window has a smallest size and room for its own bars); it shows the log the player
+// sent last.
+QByteArray FramePage(const Screen& screen, const QString& game = "game.html") {
     return QStringLiteral(
                "<!DOCTYPE html><html><body style=\"margin:0;background:#555\">"
                "<iframe id=\"game\" width=\"%1\" height=\"%2\" style=\"border:0;display:block\">"
                "</iframe><script>"
-               "document.getElementById('game').src = 'game.html' + location.hash;"
-               "addEventListener('message', function (event) {"
-               "  var log = document.createElement('pre'); log.id = 'test-log';"
-               "  log.textContent = event.data; document.body.appendChild(log); });"
+               "document.getElementById('game').src = '%3' + location.hash;"
+               "var log = document.createElement('pre'); log.id = 'test-log';"
+               "document.body.appendChild(log);"
+               "addEventListener('message', function (event) { log.textContent = event.data; });"
                "</script></body></html>")
         .arg(screen.width)
         .arg(screen.height)
+        .arg(game)
         .toUtf8();
 }
 
@@ -374,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The game laid out as a web host holds it, in a sub-folder of the host's folder root/site: the
 // page's files at the top, the interface pictures in res/drawable-mdpi/, the web manifest and
-// its icons, and offline.json (the sample's version) listing every file. Gives the folder.
+// its icons, and offline.json (the sample's version) listing every file. The frame page around
+// it is at the top of the host's folder. Gives the game's folder.
 QString WriteWebGame(const QString& root, const TestProject& project) {
     const QString packaged = root + "/packaged", game = root + "/site/games/spot/";
     WriteGame(packaged, project, "web", false);
@@ -392,7 +395,7 @@ QString WriteWebGame(const QString& root, const TestProject& project) {
         icon.fill(qRgb(240, 140, 30));
         icon.save(game + QStringLiteral("icon-%1.png").arg(size));
     }
-    WriteFile(game + "test.html", FramePage(kPhone));
+    WriteFile(root + "/site/test.html", FramePage(kPhone, "games/spot/game.html"));
     QJsonObject list =
         QJsonDocument::fromJson(ReadFile(QUARMEL_GAME_TEST_DIR + QString("offline.json"))).object();
     list["files"] = QJsonArray::fromStringList(FilesBelow(game));
@@ -423,25 +426,44 @@ ProgramRun RunChromiumServed(const QStringList& arguments) {
     return run;
 }
 
-// With no host the page is a web game: played whole from a sub-folder of a static web host,
-// then, with the host stopped by the page, loaded again and played from what the service
-// worker kept.
-TEST(TemplateWebGameTest, PlaysFromAStaticHostsSubFolderThenOffline) {
-    QTemporaryDir dir;
-    const QString game = WriteWebGame(dir.path(), MixedProject());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(game.isEmpty());
-    StaticServer host(dir.path() + "/site");
-    ASSERT_NE(host.port(), 0);
-    const QString page =
-        QStringLiteral("http://127.0.0.1:%1/games/spot/test.html").arg(host.port());
-    const ProgramRun browser =
-        RunChromiumServed(ChromiumArguments(dir.path() + "/profile", kPhone, {}) << page);
+// The browser ended well and the player logged its end and no failure.
+void ExpectPlayedThrough(const ProgramRun& browser) {
     ASSERT_EQ(browser.exitCode, 0) << browser.errors.toStdString();
     const QByteArray log = TestLog(browser);
     EXPECT_TRUE(log.contains("DONE")) << log.toStdString();
     EXPECT_FALSE(log.contains("FAIL")) << log.toStdString();
-    EXPECT_TRUE(host.stopped());
+}
+
+// With no host the page is a web game: played whole from a sub-folder of a static web host,
+// then, with the host stopped by the page, loaded again and played from what the service
+// worker kept. Then the host comes back with a new publish, which replaces the files kept.
+TEST(TemplateWebGameTest, PlaysFromAStaticHostsSubFolderThenOfflineThenUpdates) {
+    QTemporaryDir dir;
+    const QString game = WriteWebGame(dir.path(), MixedProject());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(game.isEmpty());
+    const QString profile = dir.path() + "/profile";
+    const QString page = "http://127.0.0.1:%1/test.html";
+    quint16 port = 0;
+    {
+        StaticServer host(dir.path() + "/site");
+        port = host.port();
+        ASSERT_NE(port, 0);
+        ExpectPlayedThrough(
+            RunChromiumServed(ChromiumArguments(profile, kPhone, {}) << page.arg(port)));
+        EXPECT_TRUE(host.stopped());
+    }
+
+    QByteArray language = ReadFile(game + "language.xml");
+    language.replace("Hervorragend gemacht!", "Neu veröffentlicht!");
+    ASSERT_TRUE(WriteFile(game + "language.xml", language));
+    QJsonObject list = QJsonDocument::fromJson(ReadFile(game + "offline.json")).object();
+    list["version"] = list["version"].toString() + " again";
+    ASSERT_TRUE(WriteFile(game + "offline.json", QJsonDocument(list).toJson()));
+    StaticServer host(dir.path() + "/site", port);
+    ASSERT_EQ(host.port(), port);
+    ExpectPlayedThrough(
+        RunChromiumServed(ChromiumArguments(profile, kPhone, {}) << page.arg(port) + "#update"));
 }
 
 } // namespace

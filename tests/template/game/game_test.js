@@ -1,5 +1,5 @@
 /* Plays the game through its screen as a player would: taps, waits and reads what is shown, and
-   sends its log (a line per failed check, ending with DONE) to the page around it. window.TEST, written by the
+   sends its log (a line per failed check or step, ending with DONE) to the page around it. window.TEST, written by the
    test program, holds the project (pairs with their rectangles, the rounds they make) and the
    scenario: "play" wins every round to the end, "features" tries everything else, "designer" shows
    the designer's screens and changes the look, "web" plays without a host from a web server,
@@ -12,20 +12,39 @@
   function write(line) {
     log.push(line);
     sessionStorage.setItem('testLog', JSON.stringify(log));
+    window.parent.postMessage(log.join('\n'), '*');
   }
   function check(name, ok, detail) {
     if (!ok) write('FAIL ' + name + ': ' + detail);
     return ok;
   }
-  function finish() {
-    write('DONE');
-    window.parent.postMessage(log.join('\n'), '*');
-  }
+  function finish() { write('DONE'); }
   function $(id) { return document.getElementById(id); }
   function shown(element) { return element.getClientRects().length > 0; }
   function visible(id) { return shown($(id)); }
   function called(call) { return hostCalls.indexOf(call) >= 0; }
-  function sleep(ms) { return new Promise(function (done) { setTimeout(done, ms); }); }
+  function sleep(ms) {
+    if (TEST.scenario !== 'web') return new Promise(function (done) { setTimeout(done, ms); });
+    return hostTime(ms);
+  }
+  // A web game's host answers in real time while the browser's time is virtual: a wait gives
+  // the host real time too, asking it something every virtual 10 ms from the frame around the
+  // game (outside the game's folder, so that no worker of the game sees it).
+  async function hostTime(ms) {
+    for (var t = 0; t < ms; t += 10) {
+      await window.parent.fetch('/not-a-game-file', { cache: 'no-store' }).catch(function () {});
+      await new Promise(function (done) { setTimeout(done, 10); });
+    }
+  }
+  // What promise gives, waited for in host time: what the game's worker answers is no network
+  // request of the page, and virtual time would run out meanwhile.
+  async function settled(promise) {
+    var outcome = null;
+    promise.then(function (value) { outcome = { value: value }; }, function (error) { outcome = { error: error }; });
+    while (!outcome) await hostTime(10);
+    if (outcome.error) throw outcome.error;
+    return outcome.value;
+  }
   async function shot(name) {
     if (location.hash !== '#shot=' + name) return;
     window.quarmelPause();
@@ -446,16 +465,17 @@
     document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
   }
 
-  function checkPictures(where) {
-    var broken = Array.prototype.filter.call(document.querySelectorAll('[data-picture]'), function (img) {
-      return !img.complete || !img.naturalWidth;
-    });
+  async function checkPictures(where) {
+    var pictures = Array.prototype.slice.call(document.querySelectorAll('[data-picture]'));
+    for (var wait = 0; wait < 300 && !pictures.every(function (img) { return img.complete; }); wait++) await sleep(10);
+    var broken = pictures.filter(function (img) { return !img.complete || !img.naturalWidth; });
     check(where + ': interface pictures', broken.length === 0, broken.map(function (img) { return img.src; }).join());
   }
 
   async function scenarioWeb() {
-    checkPictures('online');
+    await checkPictures('online');
     await scenarioPlay();
+    check('the tab shows the game\'s name', document.title === 'Spot it & more', document.title);
     $('question-ok').click();
     await sleep(100);
     check('leaving goes to the welcome screen', visible('welcome') && !visible('question'), 'screens');
@@ -463,20 +483,41 @@
     check('escape asks', visible('question'), 'no question');
     escape();
     check('escape again goes on', !visible('question'), 'still asking');
-    await navigator.serviceWorker.ready;
-    while (!navigator.serviceWorker.controller) await sleep(100);
-    await fetch('/stop');
+    for (var wait = 0; wait < 3000 && !navigator.serviceWorker.controller; wait++) await sleep(10);
+    if (!check('a service worker keeps the game', !!navigator.serviceWorker.controller, 'none')) return;
+    write('played online');
+    await settled(fetch('/stop'));
     sessionStorage.setItem('testPhase', 'offline');
     location.reload();
     await new Promise(function () {});
   }
 
   async function scenarioOffline() {
-    var online = await fetch('/stop').then(function () { return true; }, function () { return false; });
+    write('reloaded offline');
+    var online = await settled(fetch('/stop').then(function () { return true; }, function () { return false; }));
     check('the host is gone', !online, 'still answers');
     check('offline: kept by the service worker', !!navigator.serviceWorker.controller, 'no worker');
-    checkPictures('offline');
+    await checkPictures('offline');
     await scenarioPlay();
+  }
+
+  // A new publish on the same host: the page, still from the files kept, learns of it from
+  // offline.json; the new worker takes over and keeps only the new files.
+  async function scenarioUpdate() {
+    write('update');
+    var list = await settled(fetch('offline.json', { cache: 'no-store' }).then(function (r) { return r.json(); }));
+    var version = 'version=' + encodeURIComponent(list.version);
+    var current = function () {
+      var worker = navigator.serviceWorker.controller;
+      return worker && worker.scriptURL.slice(-version.length) === version && worker.state === 'activated';
+    };
+    for (var wait = 0; wait < 3000 && !current(); wait++) await sleep(10);
+    if (!check('the new publish\'s worker takes over', current(), navigator.serviceWorker.controller.scriptURL)) return;
+    var scope = (await settled(navigator.serviceWorker.getRegistration())).scope;
+    var kept = (await settled(caches.keys())).filter(function (name) { return name.indexOf(scope) >= 0; });
+    check('only the new files are kept', kept.length === 1 && kept[0].slice(-list.version.length) === list.version, kept.join(' | '));
+    var language = await settled(fetch('language.xml').then(function (r) { return r.text(); }));
+    check('the new files are served', language.indexOf('Neu veröffentlicht') >= 0, language);
   }
 
   async function main() {
@@ -485,7 +526,8 @@
     var previous = sessionStorage.getItem('testLog');
     if (previous) log = JSON.parse(previous);
     try {
-      if (sessionStorage.getItem('testPhase') === 'restarted') await scenarioRestarted();
+      if (location.hash === '#update') await scenarioUpdate();
+      else if (sessionStorage.getItem('testPhase') === 'restarted') await scenarioRestarted();
       else if (sessionStorage.getItem('testPhase') === 'offline') await scenarioOffline();
       else if (TEST.scenario === 'features') { await scenarioFeatures(); return; }
       else if (TEST.scenario === 'designer') await scenarioDesigner();
