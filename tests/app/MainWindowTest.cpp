@@ -318,7 +318,7 @@ TEST_F(MainWindow, ClosingAndExitAskAndSaveTheSettings) {
         EXPECT_TRUE(project().isModified());
 
         QFile::remove(UserSettings().fileName());
-        UserSettings().totalTime = 77;
+        UserSettings().defaultLook.roundSeconds = 77;
         fPrompter->buttons = {QMessageBox::Yes};
         fPrompter->files = {path(QString(how) + ".xml")};
         close();
@@ -326,7 +326,7 @@ TEST_F(MainWindow, ClosingAndExitAskAndSaveTheSettings) {
         EXPECT_EQ(ReadProjectFile(path(QString(how) + ".xml")).pairs.size(), 1u);
         TUser saved(path("UserConfig"));
         saved.LoadConfigs();
-        EXPECT_EQ(saved.totalTime, 77);
+        EXPECT_EQ(saved.defaultLook.roundSeconds, 77);
         fWindow.action("actNewProject")->trigger(); // a new project for the next round
     }
 }
@@ -390,10 +390,10 @@ TEST_F(MainWindow, BuildAndConfigOpenTheirDialogs) {
     EXPECT_TRUE(built);
     EXPECT_EQ(fWindow.windowTitle(), "Quarmel-Named in the wizard");
 
-    const int totalTime = UserSettings().totalTime;
+    const int totalTime = UserSettings().defaultLook.roundSeconds;
     WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.reject(); });
     fWindow.action("actInterface")->trigger();
-    EXPECT_EQ(UserSettings().totalTime, totalTime);
+    EXPECT_EQ(UserSettings().defaultLook.roundSeconds, totalTime);
 }
 
 TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {

@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectSettings.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -107,12 +108,14 @@ protected:
     // of its own; onLine runs on the wizard's, after the wizard has shown the line.
     struct Run {
         explicit Run(const TDifferenceInfoPool& pool, std::function<void(TfrmPublish&)> onLine = {})
-            : publisher(pool, UserSettings(), [this, onLine](const QString& line) {
-                wizard.progressHandler()(line);
-                if (onLine)
-                    QMetaObject::invokeMethod(
-                        &wizard, [this, onLine] { onLine(wizard); }, Qt::QueuedConnection);
-            }) {
+            : publisher(pool, UserSettings().defaultLook, ProjectSettings::From(UserSettings()),
+                        [this, onLine](const QString& line) {
+                            wizard.progressHandler()(line);
+                            if (onLine)
+                                QMetaObject::invokeMethod(
+                                    &wizard, [this, onLine] { onLine(wizard); },
+                                    Qt::QueuedConnection);
+                        }) {
             wizard.setPublisher(&publisher);
             wizard.setAdAds(true);
             wizard.show();
@@ -401,7 +404,8 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     fPool.put(&second);
     {
         TfrmPublish wizard;
-        TFindDifferencePublish publisher(fPool, UserSettings());
+        TFindDifferencePublish publisher(fPool, UserSettings().defaultLook,
+                                         ProjectSettings::From(UserSettings()));
         wizard.setPublisher(&publisher);
         EXPECT_EQ(wizard.exec(), QDialog::Rejected);
         EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::NoRightPicture, 2, "Pond")});
@@ -411,7 +415,8 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     fPrompter->messages.clear();
     fPrompter->messageAnswer = QMessageBox::No;
     TfrmPublish wizard;
-    TFindDifferencePublish publisher(fPool, UserSettings());
+    TFindDifferencePublish publisher(fPool, UserSettings().defaultLook,
+                                     ProjectSettings::From(UserSettings()));
     wizard.setPublisher(&publisher);
     EXPECT_EQ(wizard.exec(), QDialog::Rejected);
     EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::PairWarningsPublishAnyway,

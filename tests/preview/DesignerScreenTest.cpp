@@ -7,7 +7,9 @@
 #include "preview/PreviewEngine.h"
 #include "preview/PreviewWindow.h"
 #include "preview/ScreenShapes.h"
+#include "publish/GameAssets.h"
 #include "publish/GameTexts.h"
+#include "settings/GameLook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -133,12 +136,24 @@ TEST_F(DesignerScreen, ShowsEveryScreenInEveryShape) {
             }
         }
     }
+    shapes->setCurrentIndex(0);
+    if (!shots.isEmpty()) {
+        screens->setCurrentIndex(0);
+        EXPECT_TRUE(showing("welcome"));
+        test::WaitInEventLoop([] { return false; }, 500);
+        fDialog->grab().save(shots + "/designer-basic.png");
+    }
     fDialog->findChild<QTabWidget*>("pgcInterface")->setCurrentIndex(1);
     auto* bitmaps = fDialog->findChild<QTabWidget*>("pgcBitmaps");
     const std::pair<int, const char*> tabs[] = {{1, "game"}, {2, "won"}, {0, "welcome"}};
     for (const auto& [tab, name] : tabs) {
         bitmaps->setCurrentIndex(tab);
         EXPECT_TRUE(showing(name)) << name;
+    }
+    if (!shots.isEmpty()) {
+        child<QTableWidget>("lvWelcome")->selectRow(1);
+        test::WaitInEventLoop([] { return false; }, 500);
+        fDialog->grab().save(shots + "/designer-interface.png");
     }
 }
 
@@ -152,11 +167,13 @@ TEST_F(DesignerScreen, ChangesShowWithoutLoadingThePageAgain) {
     fDialog->findChild<QTabWidget*>("pgcBitmaps")->setCurrentIndex(1);
     ASSERT_TRUE(showing("game"));
     selectRow("lvGame", 0);
-    type("edtImagePath2", picture("back.png", {300, 200}, Qt::darkCyan));
+    fPrompter->files = {picture("back.png", {300, 200}, Qt::darkCyan)};
+    child<QToolButton>("btnSelGamePath")->click();
     EXPECT_TRUE(pageSays(view(), pictureSizeScript("playbg.jpg"), "300x200"));
 
     quarmel::test::writeFile(path("broken.png"), "\x89PNG\r\n\x1a\n and then nothing");
-    type("edtImagePath2", path("broken.png"));
+    fPrompter->files = {path("broken.png")};
+    child<QToolButton>("btnSelGamePath")->click();
     const QTableWidgetItem* row = child<QTableWidget>("lvGame")->item(0, 1);
     EXPECT_TRUE(row->text().startsWith("broken.png: ")) << row->text().toStdString();
     EXPECT_GT(row->text().size(), QStringLiteral("broken.png: ").size());
@@ -165,7 +182,9 @@ TEST_F(DesignerScreen, ChangesShowWithoutLoadingThePageAgain) {
     // Default brings the template's picture back.
     child<QPushButton>("btnDefault2_0")->click();
     EXPECT_EQ(row->text(), LangText(Text::DesignerDefaultPicture));
-    EXPECT_TRUE(pageSays(view(), pictureSizeScript("playbg.jpg") + " !== '300x200'", true));
+    const QSize own = QImage(TemplateFile(GameAssetOf(&GameLook::gameBackground))).size();
+    EXPECT_TRUE(pageSays(view(), pictureSizeScript("playbg.jpg"),
+                         QStringLiteral("%1x%2").arg(own.width()).arg(own.height())));
 
     fDialog->findChild<QTabWidget*>("pgcInterface")->setCurrentIndex(0);
     child<QSpinBox>("udRoundTime")->setValue(345);
