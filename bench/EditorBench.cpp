@@ -1,4 +1,5 @@
-// Opens a generated 1,000-pair project in the editor's main window, then a photo-like
+// Opens generated 1,000- and 10,000-pair projects in the editor's main window, adds a mark to a
+// pair of the larger one and undoes it, then opens a photo-like
 // 6000x4000 JPEG in a picture view, and prints the time of each (for the JPEG: until it shows,
 // and until the whole picture is in), the peak memory and the times of the frames of a pan and
 // of zooms in and out.
@@ -11,8 +12,10 @@
 #include "settings/User.h"
 #include "util/AppUtils.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -67,6 +70,54 @@ void TimeFrames(const char* what, TPictureView& view, int frames,
           << *std::max_element(times.begin(), times.end()) << " ms" << Qt::endl;
 }
 
+// Writes a project of count pairs of the two pictures, six marks each, and opens it in a main
+// window; on the 10,000-pair one, a mark is added to a pair in the middle and undone.
+void OpenProject(const QString& work, int count, const QString& left, const QString& right) {
+    std::vector<TDifferenceInfo> pairs(static_cast<std::size_t>(count));
+    TDifferenceInfoList list;
+    for (int n = 0; n < count; ++n) {
+        TDifferenceInfo& pair = pairs[static_cast<std::size_t>(n)];
+        pair.caption = QStringLiteral("Pair %1").arg(n + 1);
+        pair.image1 = left;
+        pair.image2 = right;
+        for (int d = 0; d < 6; ++d)
+            pair.addDifference({d * 100, d * 80, d * 100 + 60, d * 80 + 50});
+        list.push_back(&pair);
+    }
+    const QString file = work + QStringLiteral("pairs%1.xml").arg(count);
+    WriteProjectFile(file, {}, list);
+    const double before = PeakMemoryMiB();
+
+    TfrmMain window;
+    window.show();
+    QElapsedTimer timer;
+    timer.start();
+    window.projectCommands().readProject(file);
+    QApplication::processEvents();
+    const double open = timer.nsecsElapsed() / 1e6;
+    Out() << "open a " << QLocale(QLocale::English).toString(count) << "-pair project: " << open
+          << " ms, " << window.pairEditor().pairCount() << " pairs; peak memory " << PeakMemoryMiB()
+          << " MiB (" << before << " MiB before the window)" << Qt::endl;
+    if (count < 10000)
+        return;
+
+    TPairEditor& editor = window.pairEditor();
+    editor.selectPair(count / 2);
+    QApplication::processEvents();
+    // As the user draws a box on the left picture: the editor records it, the document changes,
+    // the list and both views follow.
+    timer.restart();
+    emit editor.leftView()->markDrawn({700, 500, 760, 560}, false);
+    QApplication::processEvents();
+    const double add = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    editor.action(QStringLiteral("actUndo"))->trigger();
+    QApplication::processEvents();
+    const double undo = timer.nsecsElapsed() / 1e6;
+    Out() << "on it, add a mark: " << add << " ms, undo it: " << undo << " ms ("
+          << editor.selectedPair()->differenceCount() << " marks again)" << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,30 +129,8 @@ int main(int argc, char* argv[]) {
     const QString right = work + "right.jpg";
     DrawScene({1024, 768}, 1).save(left, "JPEG", 90);
     DrawScene({1024, 768}, 2).save(right, "JPEG", 90);
-    std::vector<TDifferenceInfo> pairs(1000);
-    TDifferenceInfoList list;
-    for (int n = 0; n < 1000; ++n) {
-        pairs[n].caption = QStringLiteral("Pair %1").arg(n + 1);
-        pairs[n].image1 = left;
-        pairs[n].image2 = right;
-        for (int d = 0; d < 6; ++d)
-            pairs[n].addDifference({d * 100, d * 80, d * 100 + 60, d * 80 + 50});
-        list.push_back(&pairs[n]);
-    }
-    ProjectSettings settings = ProjectSettings::From(UserSettings());
-    WriteProjectFile(work + "big.xml", settings, list);
-    const double before = PeakMemoryMiB();
-
-    TfrmMain window;
-    window.show();
-    QElapsedTimer timer;
-    timer.start();
-    window.projectCommands().readProject(work + "big.xml");
-    QApplication::processEvents();
-    const double open = timer.nsecsElapsed() / 1e6;
-    Out() << "open a 1,000-pair project: " << open << " ms, " << window.pairEditor().pairCount()
-          << " pairs; peak memory " << PeakMemoryMiB() << " MiB (" << before
-          << " MiB before the window)" << Qt::endl;
+    for (const int count : {1000, 10000})
+        OpenProject(work, count, left, right);
 
     const QString huge = work + "huge.jpg";
     Plasma({6000, 4000}, 3).save(huge, "JPEG", 90);
@@ -113,7 +142,8 @@ int main(int argc, char* argv[]) {
     // reduced copy while the worker decodes all of it.
     bool wholeIn = false;
     QObject::connect(&view, &TPictureView::wholePictureShown, [&wholeIn] { wholeIn = true; });
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     view.loadPicture(huge);
     view.zoomToFit();
     view.viewport()->repaint();

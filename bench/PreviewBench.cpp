@@ -11,6 +11,7 @@
 #include "RunningWait.h"
 #include "designer/DesignerScreen.h"
 #include "designer/InterfaceDialog.h"
+#include "document/ProjectDocument.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
 #include "lang/LangStrings.h"
@@ -33,7 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -155,7 +156,7 @@ void timeDesigner(TfrmMain& window) {
     TPreviewEngine* engine = window.findChild<TPreviewEngine*>();
     waitUntil([] { return false; }, 1000);
     const double begin = now();
-    TfrmInterface dialog(engine, &window);
+    TfrmInterface dialog(window.document(), engine, &window);
     dialog.show();
     const bool opened = waitUntil([&] { return dialog.screen().ready(); });
     QWebEnginePage* page = dialog.screen().view()->page();
@@ -214,7 +215,8 @@ int main(int argc, char* argv[]) {
     window.show();
     emit window.findChild<QLabel*>(QStringLiteral("lnkOpenDemo"))
         ->linkActivated(QStringLiteral("#"));
-    const TDifferenceInfoPool pairs = window.pairEditor().collectPairs();
+    const ProjectSnapshot project = window.document().snapshot();
+    const TDifferenceInfoPool pairs = project.pool();
     Out() << "demo: " << pairs.list().size() << " pairs" << Qt::endl;
 
     // The game's files written alone: converting every pair picture, then again with each
@@ -224,10 +226,7 @@ int main(int argc, char* argv[]) {
     for (const char* time : {"first", "again"}) {
         QElapsedTimer timer;
         timer.start();
-        {
-            TPreviewContent content(pairs, UserSettings().defaultLook,
-                                    ProjectSettings::From(UserSettings()), pictures);
-        }
+        { TPreviewContent content(pairs, project.look, project.package, pictures); }
         Out() << "write the game's files, " << time << ": " << timer.nsecsElapsed() / 1e6 << " ms"
               << Qt::endl;
     }
@@ -245,7 +244,7 @@ int main(int argc, char* argv[]) {
         return [&window, action] { window.action(QString::fromLatin1(action))->trigger(); };
     };
     timeUntilShown(window, QStringLiteral("Play, first open"), -1, trigger("actPlay"));
-    window.pairEditor().pairList()->setCurrentRow(1);
+    window.pairEditor().selectPair(1);
     timeUntilShown(window, QStringLiteral("Play from the second pair, preview open"), 1,
                    trigger("actPlayFromPair"));
     window.preview()->close();

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "designer/DesignerScreen.h"
 #include "designer/InterfaceDialog.h"
+#include "document/ProjectDocument.h"
 #include "lang/LangStrings.h"
 #include "settings/User.h"
 #include "util/AppUtils.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +67,7 @@ class Designer : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
         UserSettings() = TUser(path("UserConfig"));
-        fDialog = std::make_unique<TfrmInterface>(nullptr);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
     }
     void TearDown() override { fDialog.reset(); }
@@ -99,10 +101,11 @@ protected:
         image.save(file, "PNG");
         return file;
     }
-    const GameLook& look() const { return UserSettings().defaultLook; }
+    const GameLook& look() const { return fDocument.look(); }
     void pressOK() { child<QPushButton>("btnOK")->click(); }
 
     TPrompterScope fPrompter;
+    ProjectDocument fDocument;
     std::unique_ptr<TfrmInterface> fDialog;
 };
 
@@ -111,7 +114,7 @@ protected:
 TEST_F(Designer, OkWithoutChangesKeepsTheTemplatesPictures) {
     pressOK();
     EXPECT_EQ(fDialog->result(), QDialog::Accepted);
-    EXPECT_EQ(UserSettings().applicationIcon, "");
+    EXPECT_EQ(fDocument.package().applicationIcon, "");
     const std::pair<QString GameLook::*, QString> expected[] = {
         {&GameLook::adBarPicture, ""},
         {&GameLook::welcomeBackground, ""},
@@ -155,7 +158,7 @@ TEST_F(Designer, OkStoresEveryPageEdited) {
     type("edtImagePath3", exitButton);
     pressOK();
 
-    EXPECT_EQ(UserSettings().applicationIcon, icon);
+    EXPECT_EQ(fDocument.package().applicationIcon, icon);
     EXPECT_TRUE(look().showStaticAd);
     EXPECT_EQ(look().staticAdLink, "https://example.org/");
     EXPECT_EQ(look().secondsLessPerRound, 25);
@@ -174,8 +177,9 @@ TEST_F(Designer, CancelStoresNothing) {
     };
     UserSettings().SaveConfigs();
     const QByteArray before = quarmel::test::readFile(UserSettings().fileName());
+    const GameLook lookBefore = look();
     for (const auto& close : closers) {
-        fDialog = std::make_unique<TfrmInterface>(nullptr);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
         type("edtGameIcon", picture("icon.png", {48, 48}));
         child<QCheckBox>("chkStaticAd")->click();
@@ -190,6 +194,8 @@ TEST_F(Designer, CancelStoresNothing) {
         EXPECT_EQ(fDialog->result(), QDialog::Rejected);
         UserSettings().SaveConfigs();
         EXPECT_EQ(quarmel::test::readFile(UserSettings().fileName()), before);
+        EXPECT_EQ(look(), lookBefore);
+        EXPECT_EQ(fDocument.undoStack().count(), 0);
     }
 }
 
@@ -208,8 +214,10 @@ TEST_F(Designer, NumbersStayWithinTheirRanges) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        UserSettings().defaultLook.*test.setting = test.stored;
-        fDialog = std::make_unique<TfrmInterface>(nullptr);
+        GameLook stored = look();
+        stored.*test.setting = test.stored;
+        fDocument.reset({}, stored, {}, {});
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
         auto* number = child<QSpinBox>(QStringLiteral("ud") + test.name);
         EXPECT_EQ(number->value(), test.shown);
@@ -250,7 +258,7 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.typed);
-        fDialog = std::make_unique<TfrmInterface>(nullptr);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
         selectRow("lvInMenus", test.row);
         type("edtMenuValue", test.typed);
@@ -381,7 +389,7 @@ TEST_F(Designer, PictureRowsShowTheFileInUse) {
     EXPECT_EQ(look().selectedEasyLevel, "");
     EXPECT_EQ(look().gameBackground, path("p23.png"));
     EXPECT_EQ(look().replayButton, path("p24.png"));
-    EXPECT_EQ(UserSettings().applicationIcon, "");
+    EXPECT_EQ(fDocument.package().applicationIcon, "");
 }
 
 // A file that shows no picture marks its row with the publisher's decoder's reason; it is kept,
@@ -452,7 +460,8 @@ TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
     bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
     quarmel::test::writeFile(path("program/Language/uFrmInterface.lng"), bytes);
     const quarmel::test::ProgramFolderScope programFolder(path("program/"));
-    TfrmInterface dialog(nullptr);
+    ProjectDocument document;
+    TfrmInterface dialog(document, nullptr);
     dialog.show();
 
     EXPECT_EQ(dialog.windowTitle(), "Interface du jeu");
@@ -487,4 +496,33 @@ TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
             EXPECT_TRUE(fPrompter->asked().first().contains(path(test.file)));
         }
     }
+}
+
+// The default look: saved from what the designer shows, for new projects; used, it replaces
+// what the pages show, and OK makes it the project's.
+// The default look: saved from what the designer shows, for new projects; used, it replaces
+// what the pages show, and OK makes it the project's.
+TEST_F(Designer, SavesAndUsesTheDefaultLook) {
+    type("edtRoundTime", "42");
+    selectRow("lvInMenus", 3);
+    type("edtMenuValue", QString("D'accord ]]>"));
+    child<QPushButton>("btnSaveDefaultLook")->click();
+    TUser saved(path("UserConfig"));
+    saved.LoadConfigs();
+    EXPECT_EQ(saved.defaultLook.roundSeconds, 42);
+    EXPECT_EQ(saved.defaultLook.okText, QString("D'accord ]]>"));
+    EXPECT_FALSE(QFileInfo(UserSettings().fileName()).permission(QFileDevice::ReadOther));
+    EXPECT_EQ(fDocument.undoStack().count(), 0); // the project is unchanged so far
+
+    fDialog->reject();
+    fDocument.reset({}, GameLook(), {}, {});
+    fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
+    fDialog->show();
+    EXPECT_EQ(child<QSpinBox>("udRoundTime")->value(), 100);
+    child<QPushButton>("btnUseDefaultLook")->click();
+    EXPECT_EQ(child<QSpinBox>("udRoundTime")->value(), 42);
+    pressOK();
+    EXPECT_EQ(look().roundSeconds, 42);
+    EXPECT_EQ(look().okText, QString("D'accord ]]>"));
+    EXPECT_EQ(fDocument.undoStack().undoText(), "Change the game's look");
 }

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -94,9 +94,8 @@ protected:
     }
     std::vector<QString> captions() {
         std::vector<QString> names;
-        const TDifferenceInfoPool pool = editor().collectPairs();
-        for (const TDifferenceInfo* pair : pool.list())
-            names.push_back(pair->caption);
+        for (const TDifferenceInfo& pair : editor().document().pairs())
+            names.push_back(pair.caption);
         return names;
     }
     void press(const char* name) { fWindow.action(name)->trigger(); }
@@ -109,7 +108,7 @@ protected:
         return QTest::qWaitFor([this] { return !editor().proposals().isFinding(); }, 20000);
     }
     std::vector<Rect> proposalsOf(int row) {
-        return editor().proposals().proposals(editor().pairList()->item(row));
+        return editor().proposals().proposals(editor().document().pairId(row));
     }
     QProgressDialog* progress() { return fWindow.findChild<QProgressDialog*>("dlgFindProgress"); }
     QString undoText() { return fWindow.action("actUndo")->text(); }
@@ -235,7 +234,7 @@ TEST_F(DropAndFind, FoundDifferencesAreProposedAndAcceptingAllIsOneStep) {
     EXPECT_FALSE(fWindow.action("actAcceptProposals")->isEnabled());
 
     trigger("actFindDifferences");
-    const std::vector<Rect> proposed = editor().proposals().proposals(editor().pairList()->item(0));
+    const std::vector<Rect> proposed = proposalsOf(0);
     ASSERT_EQ(proposed.size(), 2u);
     EXPECT_TRUE(inside(Places[1], proposed[0]));
     EXPECT_TRUE(inside(Places[2], proposed[1]));
@@ -276,7 +275,7 @@ TEST_F(DropAndFind, FoundDifferencesAreProposedAndAcceptingAllIsOneStep) {
 TEST_F(DropAndFind, EachProposalIsAcceptedRejectedOrAdjustedOnItsOwn) {
     editor().setPairs({generatedPair("Garden")});
     trigger("actFindDifferences");
-    QListWidgetItem* item = editor().pairList()->item(0);
+    const PairId item = editor().document().pairId(0);
     std::vector<Rect> proposed = editor().proposals().proposals(item);
     ASSERT_EQ(proposed.size(), 3u);
 
@@ -331,7 +330,7 @@ TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
     editor().setPairs({generatedPair("Garden"),
                        pairOf("Uneven", picture("small.png", {100, 80}), picture("large.png")),
                        pairOf("Half", picture("only.png"), {}), generatedPair("Park")});
-    editor().pairList()->setCurrentRow(1);
+    editor().selectPair(1);
 
     // One pair: the detector's own reason.
     trigger("actFindDifferences");
@@ -344,18 +343,17 @@ TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
     EXPECT_TRUE(fPrompter->messages[0].text.contains("Pair \"Uneven\": The two pictures differ"))
         << fPrompter->messages[0].text.toStdString();
     EXPECT_FALSE(fPrompter->messages[0].text.contains("Half"));
-    const TProposals& proposals = editor().proposals();
-    EXPECT_EQ(proposals.proposals(editor().pairList()->item(0)).size(), 3u);
-    EXPECT_EQ(proposals.proposals(editor().pairList()->item(3)).size(), 3u);
+    EXPECT_EQ(proposalsOf(0).size(), 3u);
+    EXPECT_EQ(proposalsOf(3).size(), 3u);
     EXPECT_TRUE(shownProposals(left()).empty());
 
     // Each pair shows its own; a new picture drops them.
-    editor().pairList()->setCurrentRow(3);
+    editor().selectPair(3);
     EXPECT_EQ(shownProposals(right()).size(), 3u);
     fPrompter->files = {path("Park_2.png")};
     trigger("actSetLeftImage");
     EXPECT_TRUE(shownProposals(right()).empty());
-    EXPECT_TRUE(proposals.proposals(editor().pairList()->item(3)).empty());
+    EXPECT_TRUE(proposalsOf(3).empty());
 }
 
 // Undoing an edit of the marks shows the marks as they were on the pictures already shown,
@@ -370,8 +368,8 @@ TEST_F(DropAndFind, UndoingAMarkReadsNoPictureAgain) {
     EXPECT_TRUE(marks(left()).empty());
     EXPECT_TRUE(marks(right()).empty());
     EXPECT_EQ(reads.count(), 0);
-    editor().pairList()->setCurrentRow(0);
-    EXPECT_EQ(left()->fileName(), path("Park_1.png"));
+    editor().selectPair(1);
+    EXPECT_EQ(left()->fileName(), path("Garden_1.png"));
     EXPECT_EQ(reads.count(), 1);
 }
 
@@ -384,7 +382,7 @@ TEST_F(DropAndFind, AllPairsShowProgressAndStoppingKeepsWhatCame) {
     large.save(path("slow.png"));
     editor().setPairs({generatedPair("Garden"), pairOf("Slow", path("slow.png"), path("slow.png")),
                        generatedPair("Park")});
-    editor().pairList()->setCurrentRow(0);
+    editor().selectPair(0);
     press("actFindAllDifferences");
     ASSERT_TRUE(editor().proposals().isFinding());
     ASSERT_TRUE(progress());
@@ -446,7 +444,7 @@ TEST_F(DropAndFind, APairChangedWhileSearchedGetsNoProposals) {
         ASSERT_TRUE(editor().proposals().isFinding());
         c.change();
         ASSERT_TRUE(searchEnds());
-        for (int row = 0; row < editor().pairList()->count(); ++row)
+        for (int row = 0; row < editor().pairCount(); ++row)
             EXPECT_TRUE(proposalsOf(row).empty()) << row;
         EXPECT_TRUE(fPrompter->messages.empty());
     }

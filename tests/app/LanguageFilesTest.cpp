@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "designer/InterfaceDialog.h"
 #include "dialogs/SetAndroidSdkDialog.h"
+#include "document/ProjectDocument.h"
 #include "editor/MainWindow.h"
 #include "lang/FormTranslator.h"
 #include "util/AppUtils.h"
@@ -34,10 +35,17 @@ template <typename Form> std::unique_ptr<QWidget> makeForm() {
     return std::make_unique<Form>();
 }
 
+// The designer of a project of its own.
+std::unique_ptr<QWidget> makeDesigner() {
+    auto* document = new ProjectDocument;
+    auto designer = std::make_unique<TfrmInterface>(*document, nullptr);
+    document->setParent(designer.get());
+    return designer;
+}
+
 const FormFile FormFiles[] = {
     {"uMain", "actLoadProject", makeForm<TfrmMain>},
-    {"uFrmInterface", "lblRoundTime",
-     [] { return std::unique_ptr<QWidget>(std::make_unique<TfrmInterface>(nullptr)); }},
+    {"uFrmInterface", "lblRoundTime", makeDesigner},
     {"uFrmPublish", "rbUseExistsStore", makeForm<TfrmPublish>},
     {"uFrmSetAndroidSDK", "lblAsPath", makeForm<TfrmSetAndroidSDK>},
 };

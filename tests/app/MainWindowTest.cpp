@@ -5,6 +5,8 @@
 #include "SmallDisk.h"
 #include "designer/DesignerScreen.h"
 #include "designer/InterfaceDialog.h"
+#include "document/PairListModel.h"
+#include "document/ProjectDocument.h"
 #include "editor/EditorPreferences.h"
 #include "editor/ProjectCommands.h"
 #include "lang/LangStrings.h"
@@ -18,12 +20,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -93,25 +97,27 @@ protected:
 };
 
 TEST_F(MainWindow, StartsWithANewProject) {
-    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-New game");
+    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-New game[*]");
+    EXPECT_FALSE(fWindow.isWindowModified());
     EXPECT_FALSE(enabled("actSaveProject"));
     EXPECT_FALSE(enabled("actSaveProjectAs"));
     EXPECT_FALSE(enabled("actBuild"));
     EXPECT_TRUE(editor().startPanel()->isVisible());
     EXPECT_TRUE(enabled("actAddPair"));
-    EXPECT_EQ(UserSettings().ApplicationName, "New game");
-    EXPECT_FALSE(UserSettings().packageName.isEmpty());
+    EXPECT_EQ(fWindow.document().package().ApplicationName, "New game");
+    EXPECT_FALSE(fWindow.document().package().packageName.isEmpty());
 }
 
 TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
     addPair("Beach");
     EXPECT_TRUE(project().isModified());
+    EXPECT_TRUE(fWindow.isWindowModified());
     EXPECT_FALSE(editor().startPanel()->isVisible());
     fPrompter->names = {"BEACH", "beach", QString::fromUtf8("Beach\xC3\xA9")};
     fWindow.action("actAddPair")->trigger();
     EXPECT_EQ(fPrompter->nameHints.mid(1),
               (QStringList{"Name of pair||new", "Name of pair||exists", "Name of pair||exists"}));
-    ASSERT_EQ(editor().pairList()->count(), 2);
+    ASSERT_EQ(editor().pairCount(), 2);
     EXPECT_EQ(editor().selectedPair()->caption, QString::fromUtf8("Beach\xC3\xA9"));
 
     // Confirming a pair's own name counts as taken; cancelling keeps the name.
@@ -121,11 +127,11 @@ TEST_F(MainWindow, PairNamesAreUniqueIgnoringTheCaseOfAToZ) {
     EXPECT_EQ(
         fPrompter->nameHints,
         (QStringList{QString::fromUtf8("Name of pair|Beach\xC3\xA9|new"), "Name of pair||exists"}));
-    EXPECT_EQ(editor().pairList()->item(1)->text(), QString::fromUtf8("Beach\xC3\xA9"));
+    EXPECT_EQ(editor().document().pair(1).caption, QString::fromUtf8("Beach\xC3\xA9"));
     fPrompter->names = {"Forest"};
     fWindow.action("actRenamePair")->trigger();
     EXPECT_EQ(editor().selectedPair()->caption, "Forest");
-    EXPECT_EQ(editor().pairList()->item(1)->text(), "Forest");
+    EXPECT_EQ(editor().document().pair(1).caption, "Forest");
 }
 
 TEST_F(MainWindow, DeletingPairsShowsTheNextAndEmptiesAtTheEnd) {
@@ -133,15 +139,15 @@ TEST_F(MainWindow, DeletingPairsShowsTheNextAndEmptiesAtTheEnd) {
     setPictures();
     drawBox(true, {10, 10}, {50, 40});
     addPair("Two");
-    editor().pairList()->setCurrentRow(1);
+    editor().selectPair(1);
     fPrompter->buttons = {QMessageBox::Cancel};
     fWindow.action("actDeletePair")->trigger();
-    EXPECT_EQ(editor().pairList()->count(), 2);
+    EXPECT_EQ(editor().pairCount(), 2);
     EXPECT_TRUE(fPrompter->asked().last().contains("Two"));
 
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
-    ASSERT_EQ(editor().pairList()->count(), 1);
+    ASSERT_EQ(editor().pairCount(), 1);
     EXPECT_EQ(editor().selectedPair()->caption, "One");
     EXPECT_TRUE(editor().leftView()->hasPicture());
     expectMarks({{10, 10, 50, 40}});
@@ -252,7 +258,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     // Rename changes only the name in the saved file and the title.
     fPrompter->names = {"Holiday"};
     fWindow.action("actRenameProject")->trigger();
-    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-Holiday");
+    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-Holiday[*]");
     EXPECT_EQ(ReadProjectFile(path("game.xml")).settings.ApplicationName, "Holiday");
     EXPECT_EQ(ReadProjectFile(path("game.xml")).pairs.size(), 1u);
 
@@ -261,7 +267,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     fPrompter->files = {path("game.xml")};
     fWindow.action("actLoadProject")->trigger();
     EXPECT_TRUE(fPrompter->asked().last().contains("game.xml"));
-    ASSERT_EQ(editor().pairList()->count(), 1);
+    ASSERT_EQ(editor().pairCount(), 1);
     EXPECT_EQ(editor().selectedPair()->caption, "Room");
     expectMarks({{10, 20, 110, 70}});
     EXPECT_FALSE(project().isModified());
@@ -289,10 +295,10 @@ TEST_F(MainWindow, TheUnsavedChangesQuestion) {
         fWindow.action(c.command)->trigger();
         ASSERT_EQ(fPrompter->asked().size(), 1);
         EXPECT_TRUE(fPrompter->asked().first().contains("New game"));
-        EXPECT_EQ(editor().pairList()->count() == 0, c.replaced);
+        EXPECT_EQ(editor().pairCount() == 0, c.replaced);
         // Changes still in the window are still unsaved.
         EXPECT_EQ(project().isModified(), !c.replaced);
-        editor().pairList()->clear();
+        editor().setPairs({});
     }
 }
 
@@ -332,21 +338,33 @@ TEST_F(MainWindow, ClosingAndExitAskAndSaveTheSettings) {
     }
 }
 
-// Config's OK writes the settings file at once (Cancel writes nothing), readable by its
-// owner only.
-TEST_F(MainWindow, ConfigOkSavesTheSettingsFile) {
+// Config's OK changes the open project's look, one step of its history; Cancel changes
+// nothing. Neither touches the user's settings file.
+TEST_F(MainWindow, ConfigOkChangesTheProjectsLookInOneStep) {
+    addPair("Room");
+    QUndoStack& history = fWindow.document().undoStack();
+    const int steps = history.count();
     QFile::remove(UserSettings().fileName());
-    WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.reject(); });
+    const auto roundTimeTo = [](int seconds, bool ok) {
+        WhenModalShown<TfrmInterface>([seconds, ok](TfrmInterface& designer) {
+            designer.findChild<QSpinBox*>("udRoundTime")->setValue(seconds);
+            ok ? designer.accept() : designer.reject();
+        });
+    };
+    roundTimeTo(55, false);
     fWindow.action("actInterface")->trigger();
+    EXPECT_EQ(history.count(), steps);
+    EXPECT_EQ(fWindow.document().look().roundSeconds, 100);
+
+    roundTimeTo(55, true);
+    fWindow.action("actInterface")->trigger();
+    EXPECT_EQ(history.count(), steps + 1);
+    EXPECT_EQ(fWindow.document().look().roundSeconds, 55);
+    EXPECT_EQ(fWindow.action("actUndo")->text(), "Undo Change the game's look");
     EXPECT_FALSE(QFile::exists(UserSettings().fileName()));
 
-    WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.accept(); });
-    fWindow.action("actInterface")->trigger();
-    ASSERT_TRUE(QFile::exists(UserSettings().fileName()));
-    TUser saved(path("UserConfig"));
-    saved.LoadConfigs();
-    EXPECT_EQ(saved.packageName, UserSettings().packageName);
-    EXPECT_FALSE(QFileInfo(UserSettings().fileName()).permission(QFileDevice::ReadOther));
+    fWindow.action("actUndo")->trigger();
+    EXPECT_EQ(fWindow.document().look().roundSeconds, 100);
 }
 
 TEST_F(MainWindow, BothHalvesKeepEqualWidths) {
@@ -364,7 +382,7 @@ TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
     auto* link = fWindow.findChild<QLabel*>("lnkOpenDemo");
     ASSERT_TRUE(link);
     emit link->linkActivated("#");
-    ASSERT_GE(editor().pairList()->count(), 3);
+    ASSERT_GE(editor().pairCount(), 3);
     EXPECT_FALSE(project().isModified());
     EXPECT_FALSE(editor().startPanel()->isVisible());
     EXPECT_TRUE(editor().leftView()->hasPicture());
@@ -384,22 +402,28 @@ TEST_F(MainWindow, BuildAndConfigOpenTheirDialogs) {
     bool built = false;
     WhenModalShown<TfrmPublish>([&](TfrmPublish& wizard) {
         built = wizard.publisher() != nullptr;
-        UserSettings().ApplicationName = "Named in the wizard";
+        // The wizard's choices, as a publish leaves them.
+        ProjectSettings chosen = wizard.package();
+        chosen.ApplicationName = "Named in the wizard";
+        wizard.setProject(chosen, GameLook());
         wizard.reject();
     });
     fWindow.action("actBuild")->trigger();
     EXPECT_TRUE(built);
-    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-Named in the wizard");
+    EXPECT_EQ(fWindow.windowTitle(), "Quarmel-Named in the wizard[*]");
+    EXPECT_EQ(fWindow.document().package().ApplicationName, "Named in the wizard");
 
-    const int totalTime = UserSettings().defaultLook.roundSeconds;
+    const int roundTime = fWindow.document().look().roundSeconds;
     WhenModalShown<TfrmInterface>([](TfrmInterface& designer) { designer.reject(); });
     fWindow.action("actInterface")->trigger();
-    EXPECT_EQ(UserSettings().defaultLook.roundSeconds, totalTime);
+    EXPECT_EQ(fWindow.document().look().roundSeconds, roundTime);
 }
 
 TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
     QAction* undo = fWindow.action("actUndo");
     QAction* redo = fWindow.action("actRedo");
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
     addPair("Room");
     setPictures();
     drawBox(true, {10, 10}, {50, 40});
@@ -417,21 +441,21 @@ TEST_F(MainWindow, EveryEditCanBeUndoneAndRedone) {
     fPrompter->names = {"Kitchen"};
     fWindow.action("actRenamePair")->trigger();
     addPair("Second");
-    editor().pairList()->setCurrentRow(0);
+    editor().selectPair(0);
     fPrompter->buttons = {QMessageBox::Ok};
     fWindow.action("actDeletePair")->trigger();
-    ASSERT_EQ(editor().pairList()->count(), 1);
+    ASSERT_EQ(editor().pairCount(), 1);
 
     undo->trigger(); // the deleted pair comes back in its place, with its pictures and marks
-    ASSERT_EQ(editor().pairList()->count(), 2);
-    EXPECT_EQ(editor().pairList()->item(0)->text(), "Kitchen");
+    ASSERT_EQ(editor().pairCount(), 2);
+    EXPECT_EQ(editor().document().pair(0).caption, "Kitchen");
     EXPECT_EQ(editor().selectedPair()->caption, "Kitchen");
     EXPECT_TRUE(editor().leftView()->hasPicture());
     expectMarks({{10, 10, 50, 40}});
     undo->trigger(); // the second pair
     undo->trigger(); // the new name
-    EXPECT_EQ(editor().pairList()->count(), 1);
-    EXPECT_EQ(editor().pairList()->item(0)->text(), "Room");
+    EXPECT_EQ(editor().pairCount(), 1);
+    EXPECT_EQ(editor().document().pair(0).caption, "Room");
     EXPECT_EQ(editor().selectedPair()->caption, "Room");
 
     // A new project starts a new history.
@@ -598,13 +622,14 @@ TEST_F(MainWindow, UndoNamesEachKindOfEdit) {
     }
 }
 
-// The pair editor on its own: given pairs, it shows them and hands them back, and says when
-// the user changes them.
+// The pair editor on its own: given pairs, it shows them, the first selected, and each edit
+// of the user's is a step of the document's history.
 TEST(PairEditor, ShowsGivenPairsAndReportsEdits) {
     const TPrompterScope prompter;
-    TPairEditor editor;
+    ProjectDocument document;
+    TPairEditor editor(document);
     int edits = 0;
-    QObject::connect(&editor, &TPairEditor::pairsEdited, [&edits] { ++edits; });
+    QObject::connect(&document.undoStack(), &QUndoStack::indexChanged, [&edits] { ++edits; });
     TDifferenceInfo first;
     first.caption = "First";
     first.addDifference({1, 2, 30, 40});
@@ -612,19 +637,24 @@ TEST(PairEditor, ShowsGivenPairsAndReportsEdits) {
     second.caption = "Second";
 
     editor.setPairs({first, second});
-    EXPECT_EQ(editor.currentPairIndex(), 1);
+    EXPECT_EQ(editor.currentPairIndex(), 0);
     EXPECT_EQ(edits, 0);
     EXPECT_FALSE(editor.action("actUndo")->isEnabled());
-    ASSERT_EQ(editor.collectPairs().list().size(), 2u);
-    EXPECT_EQ(*editor.collectPairs().list().at(0), first);
-
-    editor.pairList()->setCurrentRow(0);
-    EXPECT_EQ(editor.currentPairIndex(), 0);
+    ASSERT_EQ(document.pairCount(), 2);
+    EXPECT_EQ(document.pair(0), first);
     EXPECT_EQ(marks(editor.rightView()), first.differences());
+    // The list shows each pair's number of differences.
+    const QModelIndex firstRow = editor.pairList()->model()->index(0, 0);
+    EXPECT_EQ(firstRow.data(PairListModel::DifferenceCountRole).toInt(), 1);
+
+    editor.selectPair(1);
+    EXPECT_EQ(editor.currentPairIndex(), 1);
+    editor.selectPair(0);
     prompter->names = {"Renamed"};
     editor.action("actRenamePair")->trigger();
     EXPECT_EQ(edits, 1);
-    EXPECT_EQ(editor.collectPairs().list().at(0)->caption, "Renamed");
+    EXPECT_EQ(document.pair(0).caption, "Renamed");
+    EXPECT_EQ(firstRow.data().toString(), "Renamed");
 
     editor.setPairs({});
     EXPECT_EQ(editor.pairCount(), 0);
@@ -649,11 +679,11 @@ TEST_F(MainWindow, ZoomCommandsAndTheOpeningZoom) {
     setPictures(QSize{200, 150});
     addPair("Large");
     setPictures(QSize{2400, 1600});
-    editor().pairList()->setCurrentRow(0);
+    editor().selectPair(0);
     TPictureView* left = editor().leftView();
     EXPECT_EQ(left->zoom(), 1);
     EXPECT_EQ(zoomStatus(fWindow), "Zoom 100%");
-    editor().pairList()->setCurrentRow(1);
+    editor().selectPair(1);
     // The two halves may differ by a pixel: the narrower one decides.
     TPictureView* right = editor().rightView();
     const auto fitOfBoth = [&] { return std::min(left->fitZoom(), right->fitZoom()); };
@@ -845,7 +875,7 @@ TEST_F(MainWindow, KeysDeleteAndMoveTheSelectedMarks) {
     drag(right, {20, 30}, {20, 30}); // the views were filled again: select anew
     QTest::keyClick(right, Qt::Key_Delete);
     expectMarks({{100, 110, 140, 140}, {200, 100, 240, 130}});
-    EXPECT_EQ(editor().pairList()->count(), 1);
+    EXPECT_EQ(editor().pairCount(), 1);
     fWindow.action("actUndo")->trigger();
     EXPECT_EQ(right->markCount(), 3);
 

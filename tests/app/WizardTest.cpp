@@ -2,7 +2,6 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
-#include "model/ProjectSettings.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -90,7 +89,9 @@ protected:
     void SetUp() override {
         UserSettings() = TUser(path("UserConfig"));
         QDir().mkpath(path("out"));
-        UserSettings().apkPath = path("out/last.apk");
+        // The project's package values, as a new project has them.
+        fPackage = ProjectSettings::From(TUser(path("Defaults")));
+        fPackage.apkPath = path("out/last.apk");
         UserSettings().newKeyStorePath = path("keys/last.key");
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(QColor(40, 160, 90));
@@ -104,27 +105,32 @@ protected:
         fPool.put(&fPair);
     }
 
-    // A wizard shown on the screen, publishing the test's pair. The publisher runs on a thread
-    // of its own; onLine runs on the wizard's, after the wizard has shown the line.
+    // A wizard shown on the screen, publishing the test's pair of a project with package. The
+    // publisher runs on a thread of its own; onLine runs on the wizard's, after the wizard has
+    // shown the line. The wizard's choices become the project's when it goes.
     struct Run {
-        explicit Run(const TDifferenceInfoPool& pool, std::function<void(TfrmPublish&)> onLine = {})
-            : publisher(pool, UserSettings().defaultLook, ProjectSettings::From(UserSettings()),
-                        [this, onLine](const QString& line) {
-                            wizard.progressHandler()(line);
-                            if (onLine)
-                                QMetaObject::invokeMethod(
-                                    &wizard, [this, onLine] { onLine(wizard); },
-                                    Qt::QueuedConnection);
-                        }) {
+        Run(ProjectSettings& package, const TDifferenceInfoPool& pool,
+            std::function<void(TfrmPublish&)> onLine = {})
+            : package(package)
+            , publisher(pool, GameLook(), package, [this, onLine](const QString& line) {
+                wizard.progressHandler()(line);
+                if (onLine)
+                    QMetaObject::invokeMethod(
+                        &wizard, [this, onLine] { onLine(wizard); }, Qt::QueuedConnection);
+            }) {
+            wizard.setProject(package, GameLook());
             wizard.setPublisher(&publisher);
             wizard.setAdAds(true);
             wizard.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&wizard));
         }
+        ~Run() { package = wizard.package(); }
+        ProjectSettings& package;
         TfrmPublish wizard;
         TFindDifferencePublish publisher;
     };
 
+    ProjectSettings fPackage;
     TDifferenceInfo fPair;
     TDifferenceInfoPool fPool;
     TPrompterScope fPrompter;
@@ -137,7 +143,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     QStringList bar;
     bool buttonsDuringSteps = false;
     {
-        Run run(fPool, [&](TfrmPublish& wizard) {
+        Run run(fPackage, fPool, [&](TfrmPublish& wizard) {
             steps << child<QLabel>(wizard, "lblProgress")->text();
             const auto* progress = child<QProgressBar>(wizard, "pbPublish");
             bar << QStringLiteral("%1 %2/%3")
@@ -229,7 +235,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     EXPECT_EQ(bar.value(5), LangText(Text::SigningAndAligning) + " 3/4");
     EXPECT_FALSE(buttonsDuringSteps);
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
-    const TUser& user = UserSettings();
+    const ProjectSettings& user = fPackage;
     EXPECT_EQ(user.apkPath, dest);
     EXPECT_EQ(user.ApplicationName, "Spot It");
     EXPECT_EQ(user.packageName, "spotit");
@@ -240,7 +246,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     EXPECT_EQ(user.admobPublishId, "pub-123");
 
     // Next time the store is offered; its one key is named like it and shares its password.
-    Run again(fPool);
+    Run again(fPackage, fPool);
     TfrmPublish& wizard = again.wizard;
     EXPECT_TRUE(child<QRadioButton>(wizard, "rbUseExistsStore")->isChecked());
     EXPECT_EQ(edit(wizard, "edtLocation")->text(), store);
@@ -279,7 +285,7 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
     tool.CreateKey();
     UserSettings().keyStorePath = path("keys/play.key");
     {
-        Run run(fPool);
+        Run run(fPackage, fPool);
         TfrmPublish& wizard = run.wizard;
         edit(wizard, "edtPassword")->setText("play pass");
         next(wizard);
@@ -294,11 +300,11 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
         EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(),
                   LangText(Text::PackageBuilt, "New game.aab"));
     }
-    EXPECT_EQ(UserSettings().apkPath, path("out/New game.aab"));
+    EXPECT_EQ(fPackage.apkPath, path("out/New game.aab"));
     EXPECT_TRUE(test::RunProgram("jarsigner", {"-verify", path("out/New game.aab")})
                     .output.contains("jar verified."));
 
-    Run again(fPool);
+    Run again(fPackage, fPool);
     EXPECT_TRUE(child<QRadioButton>(again.wizard, "rbFormatBundle")->isChecked());
     EXPECT_EQ(edit(again.wizard, "edtDestPath")->text(), path("out/New game.aab"));
 }
@@ -314,7 +320,7 @@ TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {
     UserSettings().keyStorePath = path("Shared.key");
     UserSettings().keyStorePassword = "wrong pass";
 
-    Run run(fPool);
+    Run run(fPackage, fPool);
     TfrmPublish& wizard = run.wizard;
     next(wizard);
     EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
@@ -382,7 +388,7 @@ TEST_F(Wizard, KeyToolFailuresAreShownAndAnUnusableRuntimeClosesTheWizard) {
         TLinkCatcher links(QStringLiteral("https"));
         fPrompter->messages.clear();
 
-        Run run(fPool);
+        Run run(fPackage, fPool);
         next(run.wizard);
         edit(run.wizard, "edtNewPassword")->setText("s3cret!");
         edit(run.wizard, "edtNewConfirm")->setText("s3cret!");
@@ -404,8 +410,7 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     fPool.put(&second);
     {
         TfrmPublish wizard;
-        TFindDifferencePublish publisher(fPool, UserSettings().defaultLook,
-                                         ProjectSettings::From(UserSettings()));
+        TFindDifferencePublish publisher(fPool, GameLook(), fPackage);
         wizard.setPublisher(&publisher);
         EXPECT_EQ(wizard.exec(), QDialog::Rejected);
         EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::NoRightPicture, 2, "Pond")});
@@ -415,8 +420,7 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     fPrompter->messages.clear();
     fPrompter->messageAnswer = QMessageBox::No;
     TfrmPublish wizard;
-    TFindDifferencePublish publisher(fPool, UserSettings().defaultLook,
-                                     ProjectSettings::From(UserSettings()));
+    TFindDifferencePublish publisher(fPool, GameLook(), fPackage);
     wizard.setPublisher(&publisher);
     EXPECT_EQ(wizard.exec(), QDialog::Rejected);
     EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::PairWarningsPublishAnyway,
@@ -433,8 +437,9 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
 }
 
 TEST_F(Wizard, WithoutAdvertisingOnOfferNoAdvertisingIsEmbedded) {
-    UserSettings().applicationType = 1;
+    fPackage.applicationType = 1;
     TfrmPublish wizard;
+    wizard.setProject(fPackage, GameLook());
     wizard.setAdAds(false);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));

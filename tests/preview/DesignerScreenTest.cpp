@@ -69,7 +69,7 @@ protected:
         open();
     }
     void open() {
-        fDialog = std::make_unique<TfrmInterface>(fEngine);
+        fDialog = std::make_unique<TfrmInterface>(fWindow.document(), fEngine);
         fDialog->resize(1100, 800);
         fDialog->show();
         ASSERT_TRUE(test::WaitInEventLoop([this] { return screen().ready(); }, PagePatience));

@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -94,7 +94,7 @@ protected:
     // Plays from a pair as the user does, from the pair list's menu, and waits until the game
     // shows it; gives the differences the game reported.
     QList<QRect> playFrom(int row) {
-        editor().pairList()->setCurrentRow(row);
+        editor().selectPair(row);
         fWindow.action("actPlayFromPair")->trigger();
         return waitForPair(row);
     }
@@ -272,7 +272,7 @@ TEST_F(Preview, PlaysTheLastPlayAskedForWhileWriting) {
     TPreviewWindow* preview = fWindow.preview();
     ASSERT_TRUE(preview);
     QSignalSpy shown(preview, &TPreviewWindow::pairShown);
-    editor().pairList()->setCurrentRow(2);
+    editor().selectPair(2);
     const QList<QRect> third = gameRects(*editor().selectedPair());
     preview->play(0);
     preview->play(1);

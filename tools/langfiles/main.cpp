@@ -5,6 +5,7 @@
 
 #include "designer/InterfaceDialog.h"
 #include "dialogs/SetAndroidSdkDialog.h"
+#include "document/ProjectDocument.h"
 #include "editor/MainWindow.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
@@ -88,7 +89,7 @@ bool writeUtf16(const QString& path, const QStringList& lines) {
 
 template <typename Form, typename... Arguments>
 bool writeForm(const QString& folder, const char* baseName, const QString& title,
-               Arguments... arguments) {
+               Arguments&... arguments) {
     const auto form = std::make_unique<Form>(arguments...);
     const QString path = folder + QLatin1String(baseName) + QStringLiteral(".lng");
     if (writeUtf16(path, formLines(*form, title)))
@@ -115,10 +116,12 @@ int main(int argc, char* argv[]) {
     LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
                         QStringLiteral("Strings"));
     const QString folder = IncludePathDelimiter(QString::fromLocal8Bit(argv[2]));
+    ProjectDocument project; // the designer's
+    TPreviewEngine* noScreen = nullptr;
     const bool written =
         writeForm<TfrmMain>(folder, "uMain", QStringLiteral("main window")) &&
         writeForm<TfrmInterface>(folder, "uFrmInterface", QStringLiteral("interface designer"),
-                                 static_cast<TPreviewEngine*>(nullptr)) &&
+                                 project, noScreen) &&
         writeForm<TfrmPublish>(folder, "uFrmPublish", QStringLiteral("publish wizard")) &&
         writeForm<TfrmSetAndroidSDK>(folder, "uFrmSetAndroidSDK",
                                      QStringLiteral("Android SDK path dialog"));

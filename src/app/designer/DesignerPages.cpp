@@ -3,7 +3,6 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/Prompter.h"
 #include "lang/LangStrings.h"
-#include "model/ProjectSettings.h"
 #include "publish/GameAssets.h"
 #include "publish/GameTexts.h"
 #include "publish/PictureCodec.h"
@@ -314,8 +313,9 @@ void TBasicPage::adChanged() {
     emit adBarChanged(chkStaticAd->isChecked() && !edtAdUrl->text().isEmpty());
 }
 
-void TBasicPage::load(const GameLook& look, const ProjectSettings& package) {
-    fGameIcon->edit->setText(package.applicationIcon);
+void TBasicPage::load(const DesignedGame& game) {
+    const GameLook& look = game.look;
+    fGameIcon->edit->setText(game.applicationIcon);
     fAdBar->edit->setText(look.adBarPicture);
     for (PictureField* field : {fGameIcon.get(), fAdBar.get()}) {
         if (field->edit->text().isEmpty()) // shows the template's
@@ -332,8 +332,9 @@ void TBasicPage::load(const GameLook& look, const ProjectSettings& package) {
     cbbPictures->setCurrentIndex(look.compactPictures ? 1 : 0);
 }
 
-void TBasicPage::save(GameLook& look, ProjectSettings& package) const {
-    package.applicationIcon = fGameIcon->edit->text();
+void TBasicPage::save(DesignedGame& game) const {
+    game.applicationIcon = fGameIcon->edit->text();
+    GameLook& look = game.look;
     look.adBarPicture = fAdBar->edit->text();
     look.showStaticAd = chkStaticAd->isChecked();
     look.staticAdLink = edtAdUrl->text();
@@ -409,17 +410,17 @@ TPicturePage::TPicturePage(int index)
     layout->addWidget(fList, 1);
 }
 
-void TPicturePage::load(const GameLook& look) {
+void TPicturePage::load(const DesignedGame& game) {
     for (int row = 0; row < fList->rowCount(); ++row)
-        setRowFile(row, look.*fAssets[row]->setting);
+        setRowFile(row, game.look.*fAssets[row]->setting);
     fList->clearSelection();
     fPath->clear();
     fSize->clear();
 }
 
-void TPicturePage::save(GameLook& look) const {
+void TPicturePage::save(DesignedGame& game) const {
     for (int row = 0; row < fList->rowCount(); ++row)
-        look.*fAssets[row]->setting = rowValue(fList, row);
+        game.look.*fAssets[row]->setting = rowValue(fList, row);
 }
 
 void TPicturePage::setRowFile(int row, const QString& path) {
@@ -506,17 +507,17 @@ TLanguagePage::TLanguagePage() {
     layout->addWidget(lvInMenus, 1);
 }
 
-void TLanguagePage::load(const GameLook& look) {
+void TLanguagePage::load(const DesignedGame& game) {
     int row = 0;
     for (const GameText& text : GameTexts())
-        setRowValue(row++, look.*text.setting);
+        setRowValue(row++, game.look.*text.setting);
     edtMenuValue->clear();
 }
 
-void TLanguagePage::save(GameLook& look) const {
+void TLanguagePage::save(DesignedGame& game) const {
     int row = 0;
     for (const GameText& text : GameTexts())
-        look.*text.setting = rowValue(lvInMenus, row++);
+        game.look.*text.setting = rowValue(lvInMenus, row++);
 }
 
 // An empty value shows the English text the game shows for it, in grey.
@@ -611,17 +612,17 @@ TMusicPage::~TMusicPage() {
     mpMusics->stop();
 }
 
-void TMusicPage::load(const GameLook& look) {
+void TMusicPage::load(const DesignedGame& game) {
     for (const auto& field : fMusic) {
-        const QString& value = look.*field->text.setting;
+        const QString& value = game.look.*field->text.setting;
         field->edit->setText(value.isEmpty() ? TemplateFile(GameAssetOf(field->text.setting))
                                              : value);
     }
 }
 
-void TMusicPage::save(GameLook& look) const {
+void TMusicPage::save(DesignedGame& game) const {
     for (const auto& field : fMusic)
-        look.*field->text.setting = field->edit->text();
+        game.look.*field->text.setting = field->edit->text();
 }
 
 void TMusicPage::selectFile(QLineEdit* field) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/GameLook.h"
+
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -18,13 +20,17 @@ class QToolButton;
 namespace quarmel {
 
 struct GameAsset;
-struct GameLook;
 struct GameText;
 struct PicturePageText;
-struct ProjectSettings;
 
-// The pages of the game designer. Each builds its own controls, is filled from the game's look
-// by load() and writes it back by save(). Where the user has chosen nothing, a page shows the
+// What the designer edits: the game's look, and the application's icon, a package value.
+struct DesignedGame {
+    GameLook look;
+    QString applicationIcon;
+};
+
+// The pages of the game designer. Each builds its own controls, is filled from the game by
+// load() and writes it back by save(). Where the user has chosen nothing, a page shows the
 // template game's own file. A change the game's screen can show is told as it is made.
 
 // The game icon and ad bar, the static ad, how pair pictures are packed, and the round rules.
@@ -34,8 +40,8 @@ public:
     TBasicPage();
     ~TBasicPage() override;
 
-    void load(const GameLook& look, const ProjectSettings& package);
-    void save(GameLook& look, ProjectSettings& package) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 signals:
     // The ad bar's picture is file now (empty: the template's); only a picture that decodes.
@@ -74,8 +80,8 @@ public:
 
     explicit TPicturePage(int index);
 
-    void load(const GameLook& look);
-    void save(GameLook& look) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 signals:
     // A row's picture is file now (empty: the template's); only a picture that decodes.
@@ -103,8 +109,8 @@ class TLanguagePage : public QWidget {
 public:
     TLanguagePage();
 
-    void load(const GameLook& look);
-    void save(GameLook& look) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 signals:
     void textChanged(const GameText& text, const QString& value);
@@ -126,8 +132,8 @@ public:
     TMusicPage();
     ~TMusicPage() override;
 
-    void load(const GameLook& look);
-    void save(GameLook& look) const;
+    void load(const DesignedGame& game);
+    void save(DesignedGame& game) const;
 
 private:
     struct MusicField;

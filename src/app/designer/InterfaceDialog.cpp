@@ -3,9 +3,10 @@
 #include "designer/DesignerIcon.h"
 #include "designer/DesignerScreen.h"
 #include "dialogs/DialogKit.h"
-#include "dialogs/DialogLook.h"
+#include "dialogs/ErrorGuard.h"
+#include "document/ChangeSettingsCommand.h"
+#include "document/ProjectDocument.h"
 #include "lang/FormTranslator.h"
-#include "model/ProjectSettings.h"
 #include "settings/User.h"
 
 #include <QHBoxLayout>
@@ -17,8 +18,9 @@
 
 namespace quarmel {
 
-TfrmInterface::TfrmInterface(TPreviewEngine* engine, QWidget* parent)
-    : QDialog(parent) {
+TfrmInterface::TfrmInterface(ProjectDocument& document, TPreviewEngine* engine, QWidget* parent)
+    : QDialog(parent)
+    , fDocument(document) {
     setObjectName(QStringLiteral("frmInterface"));
     setWindowTitle(QStringLiteral("Setting interface"));
     setMinimumSize(1000, 640);
@@ -45,7 +47,18 @@ TfrmInterface::TfrmInterface(TPreviewEngine* engine, QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmInterface::accept);
     auto* btnCancel = Named(new QPushButton(QStringLiteral("Cancel")), "btnCancel");
     connect(btnCancel, &QPushButton::clicked, this, &TfrmInterface::reject);
+    auto* btnSaveDefault =
+        Named(new QPushButton(QStringLiteral("Save as default look")), "btnSaveDefaultLook");
+    btnSaveDefault->setToolTip(QStringLiteral("New projects start with the look shown here"));
+    connect(btnSaveDefault, &QPushButton::clicked, this,
+            Reporting(this, [this] { saveDefaultLook(); }));
+    auto* btnUseDefault =
+        Named(new QPushButton(QStringLiteral("Use default look")), "btnUseDefaultLook");
+    btnUseDefault->setToolTip(QStringLiteral("Show the look new projects start with"));
+    connect(btnUseDefault, &QPushButton::clicked, this, &TfrmInterface::useDefaultLook);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSaveDefault);
+    buttons->addWidget(btnUseDefault);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -131,29 +144,49 @@ void TfrmInterface::showEvent(QShowEvent* event) {
     }
     pgcInterface->setCurrentIndex(0);
     pgcBitmaps->setCurrentIndex(0);
-    const TUser& user = UserSettings();
-    const GameLook& look = user.defaultLook;
+    showGame({fDocument.look(), fDocument.package().applicationIcon});
+}
+
+void TfrmInterface::showGame(const DesignedGame& game) {
     // The screen first: the pages tell it their pictures as they fill.
-    fScreen->showLook(look);
-    fBasic->load(look, ProjectSettings::From(user));
-    fLanguage->load(look);
-    fMusic->load(look);
+    fScreen->showLook(game.look);
+    fBasic->load(game);
+    fLanguage->load(game);
+    fMusic->load(game);
     for (TPicturePage* page : fPictures)
-        page->load(look);
+        page->load(game);
+}
+
+DesignedGame TfrmInterface::shownGame() const {
+    DesignedGame game{fDocument.look(), fDocument.package().applicationIcon};
+    fBasic->save(game);
+    fLanguage->save(game);
+    fMusic->save(game);
+    for (const TPicturePage* page : fPictures)
+        page->save(game);
+    return game;
 }
 
 void TfrmInterface::accept() {
-    TUser& user = UserSettings();
-    GameLook look = user.defaultLook;
-    ProjectSettings package = ProjectSettings::From(user);
-    fBasic->save(look, package);
-    fLanguage->save(look);
-    fMusic->save(look);
-    for (const TPicturePage* page : fPictures)
-        page->save(look);
-    user.defaultLook = look;
-    package.ApplyTo(user);
+    const DesignedGame game = shownGame();
+    ProjectSettings package = fDocument.package();
+    package.applicationIcon = game.applicationIcon;
+    if (!(game.look == fDocument.look()) || !(package == fDocument.package()))
+        fDocument.undoStack().push(
+            new ChangeSettingsCommand(fDocument, package, game.look, EditId::ChangeLook));
     QDialog::accept();
+}
+
+void TfrmInterface::saveDefaultLook() {
+    TUser& user = UserSettings();
+    user.defaultLook = shownGame().look;
+    user.SaveConfigs();
+}
+
+void TfrmInterface::useDefaultLook() {
+    DesignedGame game = shownGame();
+    game.look = UserSettings().defaultLook;
+    showGame(game);
 }
 
 } // namespace quarmel

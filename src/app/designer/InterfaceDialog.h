@@ -9,23 +9,27 @@ class QTabWidget;
 
 namespace quarmel {
 
+class ProjectDocument;
 class TDesignerScreen;
 class TPreviewEngine;
 
-// The game's look, rules, texts and music: the designer edits the program's settings object and
-// stores into it only when the user presses OK. Beside the pages, the game's screen shows the
-// look as edited. Translated from "Language/uFrmInterface.lng" each time it is shown, then
-// filled from the settings.
+// The game's look, rules, texts and music and the application's icon: the designer edits the
+// open project's and changes the project only when the user presses OK, as one step of its
+// edit history. Translated from "Language/uFrmInterface.lng" each time it is shown, then
+// filled from the project. "Save as default look" makes the look shown the one new projects
+// start with; "Use default look" shows that one instead. Beside the pages, the game's screen
+// shows the look as edited.
 class TfrmInterface : public QDialog {
     Q_OBJECT
 public:
     // engine shows the game's screen; null when the web engine cannot start here.
-    explicit TfrmInterface(TPreviewEngine* engine, QWidget* parent = nullptr);
+    TfrmInterface(ProjectDocument& document, TPreviewEngine* engine, QWidget* parent = nullptr);
 
-    TDesignerScreen& screen() const { return *fScreen; }
-
-    // Stores every page into the settings, then closes.
+    // Changes the project to what the pages show, if anything differs, then closes.
     void accept() override;
+    // What the pages show.
+    DesignedGame shownGame() const;
+    TDesignerScreen& screen() const { return *fScreen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,7 +40,11 @@ private:
     void connectScreen();
     // The screen that shows what the current page changes.
     void followPage();
+    void showGame(const DesignedGame& game);
+    void saveDefaultLook();
+    void useDefaultLook();
 
+    ProjectDocument& fDocument;
     QTabWidget* pgcInterface = nullptr;
     QTabWidget* pgcBitmaps = nullptr;
     TBasicPage* fBasic = nullptr;

@@ -117,7 +117,7 @@ void TAutosave::writeNow() {
 void TAutosave::writeInfo() const {
     const QJsonObject info{
         {QStringLiteral("project"), fProject.projectPath()},
-        {QStringLiteral("name"), UserSettings().ApplicationName},
+        {QStringLiteral("name"), fProject.document().package().ApplicationName},
         {QStringLiteral("saved"), QDateTime::currentDateTime().toString(Qt::ISODate)},
     };
     WriteFileSafely(infoFile(), QJsonDocument(info).toJson(), true);

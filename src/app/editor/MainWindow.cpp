@@ -5,6 +5,8 @@
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SetAndroidSdkDialog.h"
+#include "document/ChangeSettingsCommand.h"
+#include "document/ProjectDocument.h"
 #include "editor/Application.h"
 #include "editor/Autosave.h"
 #include "editor/CommandTable.h"
@@ -25,7 +27,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -52,7 +54,8 @@ const CommandText WindowCommands[] = {
 
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent)
-    , fEditor(new TPairEditor(this))
+    , fDocument(new ProjectDocument)
+    , fEditor(new TPairEditor(*fDocument, this))
     , fProject(new TProjectCommands(*fEditor, this))
     , fPreviewEngine(new TPreviewEngine(this))
     , fAutosave(new TAutosave(*fProject, TAutosave::DefaultFolder(),
@@ -69,11 +72,14 @@ TfrmMain::TfrmMain(QWidget* parent)
     resize(1008, 758);
     connect(fEditor, &TPairEditor::stateChanged, this, &TfrmMain::updateCommands);
     connect(fProject, &TProjectCommands::nameChanged, this, &TfrmMain::updateTitle);
+    connect(fDocument, &ProjectDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(fProject, &TProjectCommands::projectReset, statusBar(), &QStatusBar::clearMessage);
     connect(fProject, &TProjectCommands::fileUsed, fRecent, &TRecentProjects::add);
     connect(fAutosave, &TAutosave::failed, this, [this](const QString& message) {
         statusBar()->showMessage(LangText(Text::RecoveryCopyFailed, message));
     });
+    // The last child: the parts that follow the document go before it.
+    fDocument->setParent(this);
 }
 
 TfrmMain::~TfrmMain() {
@@ -97,11 +103,9 @@ void TfrmMain::createCommands() {
     on("actPlayFromPair", [this] { play(fEditor->currentPairIndex()); });
     fEditor->pairList()->addAction(action(QStringLiteral("actPlayFromPair")));
     on("actInterface", [this] {
-        TfrmInterface dialog(TPreviewEngine::canStart() ? fPreviewEngine : nullptr, this);
-        if (dialog.exec() == QDialog::Accepted) {
-            saveSettingsReporting();
-            fAutosave->schedule();
-        }
+        TfrmInterface dialog(*fDocument, TPreviewEngine::canStart() ? fPreviewEngine : nullptr,
+                             this);
+        dialog.exec();
     });
     on("actSetAndroidSDKPath", [this] {
         TfrmSetAndroidSDK dialog(this);
@@ -223,7 +227,9 @@ void TfrmMain::saveSettingsReporting() {
 }
 
 void TfrmMain::updateTitle() {
-    setWindowTitle(ProgramTitle() + u'-' + UserSettings().ApplicationName);
+    setWindowTitle(ProgramTitle() + u'-' + fDocument->package().ApplicationName +
+                   QStringLiteral("[*]"));
+    setWindowModified(fDocument->isModified());
 }
 
 void TfrmMain::updateCommands() {
@@ -233,15 +239,20 @@ void TfrmMain::updateCommands() {
 }
 
 void TfrmMain::build() {
-    // The publisher works on a snapshot of the list; the pairs stay owned by the list, which
-    // cannot change while the wizard is open.
+    // The publisher works on a snapshot of the project; the choices made in the wizard become
+    // the project's, one step of its history.
+    const ProjectSnapshot project = fDocument->snapshot();
     TfrmPublish wizard(this);
-    TFindDifferencePublish publisher(fEditor->collectPairs(), UserSettings().defaultLook,
-                                     ProjectSettings::From(UserSettings()),
+    wizard.setProject(project.package, project.look);
+    TFindDifferencePublish publisher(project.pool(), project.look, project.package,
                                      wizard.progressHandler());
     wizard.setPublisher(&publisher);
     wizard.setAdAds(true);
-    const auto retitle = qScopeGuard([this] { updateTitle(); });
+    const auto takeChoices = qScopeGuard([this, &wizard] {
+        if (!(wizard.package() == fDocument->package()))
+            fDocument->undoStack().push(new ChangeSettingsCommand(
+                *fDocument, wizard.package(), fDocument->look(), EditId::ChangePackage));
+    });
     wizard.exec();
 }
 
@@ -263,8 +274,8 @@ void TfrmMain::play(int startRow) {
         return;
     }
     if (!fPreview) {
-        fPreview = new TPreviewWindow([this] { return fEditor->collectPairs(); }, UserSettings(),
-                                      *fPreviewEngine, this);
+        fPreview =
+            new TPreviewWindow([this] { return fDocument->snapshot(); }, *fPreviewEngine, this);
         fPreview->setAttribute(Qt::WA_DeleteOnClose);
     }
     fPreview->play(startRow);

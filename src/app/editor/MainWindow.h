@@ -7,6 +7,7 @@ class QAction;
 
 namespace quarmel {
 
+class ProjectDocument;
 class TAutosave;
 class TPairEditor;
 class TPreviewEngine;
@@ -22,6 +23,7 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
+    ProjectDocument& document() const { return *fDocument; }
     TPairEditor& pairEditor() const { return *fEditor; }
     TProjectCommands& projectCommands() const { return *fProject; }
     TAutosave& autosave() const { return *fAutosave; }
@@ -52,6 +54,7 @@ private:
     void updateTitle();
     void updateCommands();
 
+    ProjectDocument* fDocument;
     TPairEditor* fEditor;
     TProjectCommands* fProject;
     TPreviewEngine* fPreviewEngine;

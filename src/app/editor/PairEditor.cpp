@@ -3,8 +3,13 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
+#include "document/AddPairsCommand.h"
+#include "document/ChangePairCommand.h"
+#include "document/DeletePairCommand.h"
+#include "document/PairListModel.h"
 #include "editor/CommandTable.h"
 #include "editor/PairDrops.h"
+#include "editor/PairListDelegate.h"
 #include "editor/PictureView.h"
 #include "editor/Proposals.h"
 #include "editor/ViewControls.h"
@@ -16,8 +21,9 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QToolBar>
@@ -29,22 +35,6 @@
 namespace quarmel {
 
 namespace {
-
-// A list item owns the pair it shows.
-class TPairItem : public QListWidgetItem {
-public:
-    explicit TPairItem(const TDifferenceInfo& pair)
-        : QListWidgetItem(pair.caption, nullptr, UserType)
-        , fPair(pair) {}
-    TDifferenceInfo& pair() { return fPair; }
-
-private:
-    TDifferenceInfo fPair;
-};
-
-TDifferenceInfo& pairOf(QListWidgetItem* item) {
-    return static_cast<TPairItem*>(item)->pair();
-}
 
 // Names are compared with the letters A to Z in either case alike; every other character,
 // accented letters included, must match exactly.
@@ -107,8 +97,9 @@ struct TPairEditor::Side {
     QToolButton* addButton = nullptr;
 };
 
-TPairEditor::TPairEditor(QWidget* parent)
+TPairEditor::TPairEditor(ProjectDocument& document, QWidget* parent)
     : QWidget(parent)
+    , fDocument(document)
     , fLeft(std::make_unique<Side>(true))
     , fRight(std::make_unique<Side>(false)) {
     setObjectName(QStringLiteral("pairEditor"));
@@ -120,6 +111,7 @@ TPairEditor::TPairEditor(QWidget* parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({225, 783});
     createHelpers();
+    followDocument();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -131,6 +123,7 @@ TPairEditor::~TPairEditor() {
     for (Side* side : {fLeft.get(), fRight.get()})
         side->view->disconnect(this);
     fProposals->disconnect(this);
+    fDocument.disconnect(this);
 }
 
 QAction* TPairEditor::action(const QString& name) const {
@@ -155,12 +148,17 @@ QToolButton* TPairEditor::addRightDifferenceButton() const {
 
 void TPairEditor::createCommands() {
     CreateCommands(*this, EditorCommands);
-    QAction* undo = fHistory.createUndoAction(this, QStringLiteral("Undo"));
+    QUndoStack& history = fDocument.undoStack();
+    QAction* undo = history.createUndoAction(this, QStringLiteral("Undo"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = fHistory.createRedoAction(this, QStringLiteral("Redo"));
+    QAction* redo = history.createRedoAction(this, QStringLiteral("Redo"));
     redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcut(QKeySequence::Redo);
+    // Ctrl+Y redoes as well, wherever the desktop's own key for it is another.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    redo->setShortcuts(redoKeys);
 
     const auto on = [this](const QString& name, std::function<void()> work) {
         OnTriggered(action(name), this, std::move(work));
@@ -176,10 +174,10 @@ void TPairEditor::createCommands() {
 }
 
 void TPairEditor::createHelpers() {
-    fProposals = new TProposals(
-        *this, *tvList, *fLeft->view, *fRight->view,
-        {[](QListWidgetItem* item) -> const TDifferenceInfo& { return pairOf(item); },
-         [this](const std::vector<Rect>& rects) { acceptDifferences(rects); }});
+    fProposals =
+        new TProposals(*this, fDocument, *fLeft->view, *fRight->view,
+                       {[this] { return fShownId; },
+                        [this](const std::vector<Rect>& rects) { acceptDifferences(rects); }});
     connect(fProposals, &TProposals::changed, this, &TPairEditor::updateCommands);
     for (const char* name : {"actFindDifferences", "actFindAllDifferences", "actAcceptProposals"})
         tvList->addAction(action(QString::fromLatin1(name)));
@@ -190,8 +188,12 @@ void TPairEditor::createHelpers() {
 }
 
 QWidget* TPairEditor::createPairList() {
-    tvList = new QListWidget(this);
+    tvList = new QListView(this);
     tvList->setObjectName(QStringLiteral("tvList"));
+    // One line a pair: the list lays out a project of any size at once.
+    tvList->setUniformItemSizes(true);
+    tvList->setModel(new PairListModel(fDocument, tvList));
+    tvList->setItemDelegate(new TPairListDelegate(tvList));
     tvList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvList->setSelectionMode(QAbstractItemView::SingleSelection);
     tvList->setMinimumWidth(120);
@@ -200,7 +202,8 @@ QWidget* TPairEditor::createPairList() {
     for (const char* name : {"actRenamePair", "actDeletePair"})
         action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetShortcut);
     tvList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(tvList, &QListWidget::currentItemChanged, this, &TPairEditor::selectionChanged);
+    connect(tvList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TPairEditor::selectionChanged);
 
     pnlStart = new QWidget(tvList->viewport());
     pnlStart->setObjectName(QStringLiteral("pnlStart"));
@@ -264,7 +267,8 @@ QWidget* TPairEditor::createSide(Side& side) {
             [this, &side](const Rect& rect, bool more) { markDrawn(side, rect, more); });
     connect(side.view, &TPictureView::markChangedByUser, this,
             [this, &side](int index, const Rect& rect) { markChanged(side, index, rect); });
-    connect(side.view, &TPictureView::markDragFinished, this, &TPairEditor::markDragged);
+    connect(side.view, &TPictureView::markDragFinished, this,
+            [this](int index) { markDragged(index); });
     connect(side.view, &TPictureView::markSelectionChanged, this, &TPairEditor::updateCommands);
     connect(side.view, &TPictureView::escapePressed, this, &TPairEditor::endMarking);
     connect(side.view, &TPictureView::deleteMarksRequested, this,
@@ -277,54 +281,29 @@ QWidget* TPairEditor::createSide(Side& side) {
 
 // ---- The pairs -------------------------------------------------------------------------
 
-void TPairEditor::setPairs(const std::vector<TDifferenceInfo>& pairs) {
-    fHistory.clear();
-    endMarking();
-    clearViews();
-    {
-        const QSignalBlocker quiet(tvList);
-        FselectedItem = nullptr;
-        fProposals->forgetAll();
-        tvList->clear();
-        for (const TDifferenceInfo& pair : pairs)
-            tvList->addItem(new TPairItem(pair));
-    }
-    updateCommands();
-    if (tvList->count() > 0)
-        tvList->setCurrentRow(tvList->count() - 1);
-}
-
-TDifferenceInfoPool TPairEditor::collectPairs() const {
-    TDifferenceInfoPool pool;
-    for (int i = 0; i < tvList->count(); ++i)
-        pool.put(&pairOf(tvList->item(i)));
-    return pool;
-}
-
-int TPairEditor::pairCount() const {
-    return tvList->count();
+void TPairEditor::setPairs(std::vector<TDifferenceInfo> pairs) {
+    fDocument.reset(fDocument.package(), fDocument.look(), std::move(pairs), fDocument.fileName());
 }
 
 int TPairEditor::currentPairIndex() const {
-    return FselectedItem ? tvList->row(FselectedItem) : -1;
+    return tvList->currentIndex().row();
 }
 
-TDifferenceInfo* TPairEditor::selectedPair() const {
-    return FselectedItem ? &pairOf(FselectedItem) : nullptr;
+void TPairEditor::selectPair(int row) {
+    tvList->setCurrentIndex(tvList->model()->index(row, 0));
 }
 
-int TPairEditor::selectedRow() const {
-    return tvList->row(FselectedItem);
+const TDifferenceInfo* TPairEditor::selectedPair() const {
+    const int row = currentPairIndex();
+    return row >= 0 ? &fDocument.pair(row) : nullptr;
 }
 
 // ---- Pair commands ---------------------------------------------------------------------
 
 bool TPairEditor::pairNameExists(const QString& name) const {
-    for (int i = 0; i < tvList->count(); ++i) {
-        if (sameName(tvList->item(i)->text(), name))
-            return true;
-    }
-    return false;
+    const std::vector<TDifferenceInfo>& pairs = fDocument.pairs();
+    return std::any_of(pairs.begin(), pairs.end(),
+                       [&](const TDifferenceInfo& pair) { return sameName(pair.caption, name); });
 }
 
 QString TPairEditor::askPairName(const QString& initial) {
@@ -340,7 +319,7 @@ void TPairEditor::addPair() {
         return;
     TDifferenceInfo pair;
     pair.caption = name;
-    fHistory.push(new TAddPairCommand(*this, tvList->count(), pair));
+    pushEdit(new AddPairsCommand(fDocument, pairCount(), {pair}));
 }
 
 void TPairEditor::addPairs(std::vector<TDifferenceInfo> pairs) {
@@ -359,36 +338,48 @@ void TPairEditor::addPairs(std::vector<TDifferenceInfo> pairs) {
         }
         taken << pair.caption;
     }
-    if (pairs.size() == 1)
-        fHistory.push(new TAddPairCommand(*this, tvList->count(), pairs.front()));
-    else if (!pairs.empty())
-        fHistory.push(new TAddPairsCommand(*this, tvList->count(), std::move(pairs)));
+    if (!pairs.empty())
+        pushEdit(new AddPairsCommand(fDocument, pairCount(), std::move(pairs)));
 }
 
 void TPairEditor::renamePair() {
-    if (!FselectedItem)
+    const TDifferenceInfo* pair = selectedPair();
+    if (!pair)
         return;
-    const QString name = askPairName(FselectedItem->text());
+    const QString name = askPairName(pair->caption);
     if (name.isEmpty())
         return;
-    fHistory.push(new TRenamePairCommand(*this, selectedRow(), pairOf(FselectedItem), name));
+    TDifferenceInfo renamed = *selectedPair();
+    renamed.caption = name;
+    changeSelectedPair(renamed, EditId::RenamePair);
 }
 
 void TPairEditor::deletePair() {
-    if (!FselectedItem)
+    const TDifferenceInfo* pair = selectedPair();
+    if (!pair)
         return;
-    if (Prompter().message(this, QMessageBox::Question,
-                           LangText(Text::DeletePair, FselectedItem->text()),
+    if (Prompter().message(this, QMessageBox::Question, LangText(Text::DeletePair, pair->caption),
                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    fHistory.push(new TDeletePairCommand(*this, selectedRow(), pairOf(FselectedItem)));
+    pushEdit(new DeletePairCommand(fDocument, currentPairIndex()));
+}
+
+void TPairEditor::changeSelectedPair(const TDifferenceInfo& after, EditId kind) {
+    pushEdit(new ChangePairCommand(fDocument, currentPairIndex(), after, kind));
+}
+
+void TPairEditor::pushEdit(QUndoCommand* command) {
+    fPushing = true;
+    const auto done = qScopeGuard([this] { fPushing = false; });
+    fDocument.undoStack().push(command);
 }
 
 void TPairEditor::selectionChanged() {
-    QListWidgetItem* current = tvList->currentItem();
-    if (current == FselectedItem)
+    const int row = currentPairIndex();
+    const PairId current = row >= 0 ? fDocument.pairId(row) : 0;
+    if (current == fShownId)
         return;
-    FselectedItem = current;
+    fShownId = current;
     showSelectedPairReporting();
     fViewControls->showFromStart();
     updateCommands();
@@ -400,8 +391,9 @@ void TPairEditor::showSelectedPairReporting() {
 
 void TPairEditor::showSelectedPair() {
     endMarking();
-    fProposals->show(FselectedItem);
+    fProposals->show(fShownId);
     const TDifferenceInfo* pair = selectedPair();
+    fShown = pair ? *pair : TDifferenceInfo();
     QString failure;
     for (Side* side : {fLeft.get(), fRight.get()}) {
         side->view->clearMarks();
@@ -442,7 +434,6 @@ void TPairEditor::setImage(Side& side) {
     const QString fileName = Prompter().openFileName(this, action(side.setName)->text(),
                                                      ExtractFilePath(user.*side.startFolder),
                                                      LangText(Text::PictureFilter));
-    emit pairsEdited();
     if (!fileName.isEmpty())
         setPicture(side, fileName);
 }
@@ -452,47 +443,37 @@ void TPairEditor::setPicture(bool left, const QString& fileName) {
 }
 
 void TPairEditor::setPicture(Side& side, const QString& fileName) {
-    const auto refresh = qScopeGuard([this] {
-        emit pairsEdited();
-        updateCommands();
-    });
+    const auto refresh = qScopeGuard([this] { updateCommands(); });
     // Both picture dialogs start where the last picture was chosen: a pair's two pictures
     // usually lie together.
     TUser& user = UserSettings();
     user.leftImage = user.rightImage = fileName;
-    TDifferenceInfo* pair = selectedPair();
+    const TDifferenceInfo* pair = selectedPair();
     if (!pair)
         return;
-    const TDifferenceInfo before = *pair;
     side.view->loadPicture(fileName);
-    pair->*side.image = fileName;
-    fProposals->forget(FselectedItem);
-    fHistory.push(new TSetPictureCommand(*this, selectedRow(), before, *pair));
+    TDifferenceInfo after = *pair;
+    after.*side.image = fileName;
+    changeSelectedPair(after, EditId::SetPicture);
 }
 
 void TPairEditor::clearImage(Side& side) {
-    if (TDifferenceInfo* pair = selectedPair()) {
-        const TDifferenceInfo before = *pair;
-        pair->*side.image = QString();
-        fProposals->forget(FselectedItem);
-        fHistory.push(new TClearPictureCommand(*this, selectedRow(), before, *pair));
+    if (const TDifferenceInfo* pair = selectedPair()) {
+        TDifferenceInfo after = *pair;
+        after.*side.image = QString();
+        changeSelectedPair(after, EditId::ClearPicture);
     }
     side.view->clearPicture();
-    emit pairsEdited();
     updateCommands();
 }
 
 void TPairEditor::deleteDifferences(Side& side) {
     const std::vector<int> doomed = side.view->selectedMarks();
-    TDifferenceInfo* pair = selectedPair();
-    if (!doomed.empty() && pair) {
-        const TDifferenceInfo before = *pair;
-        side.view->removeMarks(doomed);
-        otherSide(side).view->removeMarks(doomed);
+    if (const TDifferenceInfo* pair = selectedPair(); pair && !doomed.empty()) {
+        TDifferenceInfo after = *pair;
         for (auto index = doomed.rbegin(); index != doomed.rend(); ++index)
-            pair->removeDifference(*index);
-        fHistory.push(new TDeleteDifferencesCommand(*this, selectedRow(), before, *pair));
-        emit pairsEdited();
+            after.removeDifference(*index);
+        changeSelectedPair(after, EditId::DeleteDifferences);
     }
     updateCommands();
 }
@@ -517,78 +498,122 @@ void TPairEditor::endMarking() {
 void TPairEditor::markDrawn(Side& side, const Rect& rect, bool more) {
     if (!more && !fViewControls->keepMarking())
         endMarking();
-    otherSide(side).view->addDifferenceMark(rect);
-    if (TDifferenceInfo* pair = selectedPair()) {
-        const TDifferenceInfo before = *pair;
-        pair->addDifference(rect);
-        fHistory.push(new TAddDifferenceCommand(*this, selectedRow(), before, *pair));
+    if (const TDifferenceInfo* pair = selectedPair()) {
+        TDifferenceInfo after = *pair;
+        after.addDifference(rect);
+        changeSelectedPair(after, EditId::AddDifference);
+    } else {
+        otherSide(side).view->addDifferenceMark(rect);
     }
-    emit pairsEdited();
     updateCommands();
 }
 
 void TPairEditor::acceptDifferences(const std::vector<Rect>& rects) {
-    TDifferenceInfo* pair = selectedPair();
+    const TDifferenceInfo* pair = selectedPair();
     if (!pair)
         return;
-    const TDifferenceInfo before = *pair;
-    for (const Rect& rect : rects) {
-        pair->addDifference(rect);
-        fLeft->view->addDifferenceMark(rect);
-        fRight->view->addDifferenceMark(rect);
-    }
-    fHistory.push(new TAcceptDifferencesCommand(*this, selectedRow(), before, *pair));
-    emit pairsEdited();
+    TDifferenceInfo after = *pair;
+    for (const Rect& rect : rects)
+        after.addDifference(rect);
+    changeSelectedPair(after, EditId::AcceptDifferences);
     updateCommands();
 }
 
+// While a mark is dragged its twin follows; the pair changes once the drag ends.
 void TPairEditor::markChanged(Side& side, int index, const Rect& rect) {
     otherSide(side).view->setMarkRect(index, rect);
-    if (TDifferenceInfo* pair = selectedPair())
-        pair->setDifference(index, rect);
-    emit pairsEdited();
     updateCommands();
 }
 
 void TPairEditor::moveMarks(Side& side, int dx, int dy) {
     const std::vector<int> moving = side.view->selectedMarks();
-    TDifferenceInfo* pair = selectedPair();
+    const TDifferenceInfo* pair = selectedPair();
     if (moving.empty() || !pair)
         return;
-    const TDifferenceInfo before = *pair;
+    TDifferenceInfo after = *pair;
     for (int index : moving) {
-        Rect rect = pair->differences().at(static_cast<std::size_t>(index));
+        Rect rect = after.getDifference(index);
         rect.Left += dx;
         rect.Right += dx;
         rect.Top += dy;
         rect.Bottom += dy;
-        pair->setDifference(index, rect);
-        fLeft->view->setMarkRect(index, rect);
-        fRight->view->setMarkRect(index, rect);
+        after.setDifference(index, rect);
     }
-    fHistory.push(new TMoveDifferencesByKeyCommand(*this, selectedRow(), before, *pair));
-    emit pairsEdited();
+    changeSelectedPair(after, EditId::MoveDifferencesByKey);
 }
 
-void TPairEditor::markDragged(int index, const Rect& before) {
-    if (const TDifferenceInfo* pair = selectedPair()) {
-        TDifferenceInfo unchanged = *pair;
-        unchanged.setDifference(index, before);
-        fHistory.push(new TMoveDifferenceCommand(*this, selectedRow(), unchanged, *pair));
-    }
+void TPairEditor::markDragged(int index) {
+    const TDifferenceInfo* pair = selectedPair();
+    if (!pair || index >= fLeft->view->markCount())
+        return;
+    TDifferenceInfo after = *pair;
+    after.setDifference(index, fLeft->view->markRect(index));
+    if (!(after == *pair))
+        changeSelectedPair(after, EditId::MoveDifference);
 }
 
-// ---- Edit history ----------------------------------------------------------------------
+// ---- Following the document ------------------------------------------------------------
 
-void TPairEditor::replacePair(int row, const TDifferenceInfo& pair) {
-    QListWidgetItem* item = tvList->item(row);
-    const std::optional<Rect> changed = changedDifference(pairOf(item), pair);
-    if (pairOf(item).image1 != pair.image1 || pairOf(item).image2 != pair.image2)
-        fProposals->forget(item); // they were found on other pictures
-    pairOf(item) = pair;
-    item->setText(pair.caption);
-    emit pairsEdited();
-    if (item == FselectedItem) {
+void TPairEditor::followDocument() {
+    connect(&fDocument, &ProjectDocument::wasReset, this, &TPairEditor::documentReset);
+    connect(&fDocument, &ProjectDocument::pairsInserted, this, &TPairEditor::pairsInserted);
+    connect(&fDocument, &ProjectDocument::pairsAboutToBeRemoved, this,
+            &TPairEditor::pairsAboutToBeRemoved);
+    connect(&fDocument, &ProjectDocument::pairsRemoved, this, &TPairEditor::pairsRemoved);
+    connect(&fDocument, &ProjectDocument::pairAboutToChange, this, &TPairEditor::pairAboutToChange);
+    connect(&fDocument, &ProjectDocument::pairChanged, this, &TPairEditor::pairChanged);
+}
+
+// Another project: its first pair is shown.
+void TPairEditor::documentReset() {
+    endMarking();
+    fProposals->forgetAll();
+    fShownId = 0;
+    fShown = {};
+    clearViews();
+    if (pairCount() > 0)
+        selectPair(0);
+    selectionChanged();
+    updateCommands();
+}
+
+// Of new pairs, only the last is shown: pictures are loaded once, however many pairs come.
+void TPairEditor::pairsInserted(int row, int count) {
+    selectPair(row + count - 1);
+    selectionChanged();
+    updateCommands();
+}
+
+void TPairEditor::pairsAboutToBeRemoved(int row, int count) {
+    endMarking();
+    for (int i = row; i < row + count; ++i)
+        fProposals->forget(fDocument.pairId(i));
+}
+
+void TPairEditor::pairsRemoved() {
+    if (pairCount() == 0) {
+        fShownId = 0;
+        fShown = {};
+        clearViews();
+    }
+    selectionChanged();
+    updateCommands();
+}
+
+void TPairEditor::pairAboutToChange(int row) {
+    fChanging = fDocument.pair(row);
+}
+
+void TPairEditor::pairChanged(int row) {
+    const TDifferenceInfo& pair = fDocument.pair(row);
+    const PairId id = fDocument.pairId(row);
+    const bool newPictures = pair.image1 != fChanging.image1 || pair.image2 != fChanging.image2;
+    if (newPictures)
+        fProposals->forget(id); // they were found on other pictures
+    if (id != fShownId) {
+        // An undone or redone change to another pair shows that pair.
+        selectPair(row);
+    } else if (newPictures) {
         // The views are filled again where they were.
         const QPoint left = fLeft->view->scrollPosition();
         const QPoint right = fRight->view->scrollPosition();
@@ -596,65 +621,40 @@ void TPairEditor::replacePair(int row, const TDifferenceInfo& pair) {
         fLeft->view->setScrollPosition(left);
         fRight->view->setScrollPosition(right);
     } else {
-        tvList->setCurrentItem(item);
+        fShown = pair;
+        showMarks();
     }
-    if (changed) {
+    // A change the history makes is shown where it is; the user's own is where the user looks.
+    const std::optional<Rect> changed = changedDifference(fChanging, pair);
+    if (changed && !fPushing) {
         fLeft->view->showArea(*changed);
         fRight->view->showArea(*changed);
     }
     updateCommands();
 }
 
-void TPairEditor::insertPair(int row, const TDifferenceInfo& pair) {
-    insertPairs(row, {pair});
-}
-
-void TPairEditor::insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) {
-    QListWidgetItem* last = nullptr;
-    {
-        // Only the last pair is shown: pictures are loaded once, however many pairs come.
-        const QSignalBlocker quiet(tvList);
-        for (const TDifferenceInfo& pair : pairs) {
-            last = new TPairItem(pair);
-            tvList->insertItem(row++, last);
-        }
-    }
-    emit pairsEdited();
-    if (last)
-        tvList->setCurrentItem(last);
-    selectionChanged();
-    updateCommands();
-}
-
-void TPairEditor::removePair(int row) {
-    removePairs(row, 1);
-}
-
-void TPairEditor::removePairs(int row, int count) {
-    endMarking();
-    {
-        const QSignalBlocker quiet(tvList);
+// Marks the views show already stay, with their selection.
+void TPairEditor::showMarks() {
+    const std::vector<Rect>& marks = fShown.differences();
+    const int count = static_cast<int>(marks.size());
+    for (Side* side : {fLeft.get(), fRight.get()}) {
+        TPictureView& view = *side->view;
+        if (view.markCount() > count)
+            view.clearMarks();
         for (int i = 0; i < count; ++i) {
-            QListWidgetItem* doomed = tvList->item(row);
-            fProposals->forget(doomed);
-            if (doomed == FselectedItem)
-                FselectedItem = nullptr;
-            delete doomed; // the list makes another item current
+            const Rect& rect = marks[static_cast<std::size_t>(i)];
+            if (i >= view.markCount())
+                view.addDifferenceMark(rect);
+            else if (!(view.markRect(i) == rect))
+                view.setMarkRect(i, rect);
         }
     }
-    emit pairsEdited();
-    if (tvList->count() == 0)
-        clearViews();
-    else if (!FselectedItem)
-        selectionChanged();
-    updateCommands();
 }
 
 void TPairEditor::updateCommands() {
-    // A selected pair is always one of the list.
-    const bool selected = FselectedItem != nullptr;
+    const bool selected = currentPairIndex() >= 0;
     const bool bothPictures = fLeft->view->hasPicture() && fRight->view->hasPicture();
-    pnlStart->setVisible(tvList->count() == 0);
+    pnlStart->setVisible(pairCount() == 0);
     action(QStringLiteral("actDeletePair"))->setEnabled(selected);
     for (Side* side : {fLeft.get(), fRight.get()}) {
         const bool picture = selected && side->view->hasPicture();
@@ -663,7 +663,7 @@ void TPairEditor::updateCommands() {
         action(side->clearName)->setEnabled(picture);
         action(side->deleteName)->setEnabled(picture && !side->view->selectedMarks().empty());
     }
-    fProposals->updateCommands(FselectedItem, selected && bothPictures);
+    fProposals->updateCommands(fShownId, selected && bothPictures);
     emit stateChanged();
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "editor/EditCommands.h"
+#include "document/EditKind.h"
+#include "document/ProjectDocument.h"
 #include "model/DifferenceInfo.h"
 
-#include <QUndoStack>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 class QAction;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QToolButton;
 
 namespace quarmel {
@@ -19,24 +18,27 @@ class TPictureView;
 class TViewControls;
 class TProposals;
 
-// The pairs of the open project: the pair list on the left, the selected pair's two pictures
-// with their difference marks on the right, the pair, picture and difference commands, the
-// marking mode and the edit history. Every change to the pairs can be undone.
-class TPairEditor : public QWidget, private TPairRows {
+// The pairs of the open project's document: the pair list on the left, the selected pair's two
+// pictures with their difference marks on the right, the pair, picture and difference
+// commands and the marking mode. Every change is a command on the document's edit history;
+// the list and the views follow the document.
+class TPairEditor : public QWidget {
     Q_OBJECT
 public:
-    explicit TPairEditor(QWidget* parent = nullptr);
+    explicit TPairEditor(ProjectDocument& document, QWidget* parent = nullptr);
     ~TPairEditor() override;
 
-    // Shows these pairs instead of the ones shown, the last one selected; the edit history
-    // starts anew.
-    void setPairs(const std::vector<TDifferenceInfo>& pairs);
-    // The pairs in list order; the list keeps owning them.
-    TDifferenceInfoPool collectPairs() const;
-    int pairCount() const;
+    ProjectDocument& document() const { return fDocument; }
+    // Replaces the document's pairs with these, its other values kept; the edit history
+    // starts anew and the first pair is selected.
+    void setPairs(std::vector<TDifferenceInfo> pairs);
+    int pairCount() const { return fDocument.pairCount(); }
     // The row of the selected pair; -1 when none is.
     int currentPairIndex() const;
-    TDifferenceInfo* selectedPair() const;
+    // Selects the pair of row and shows it.
+    void selectPair(int row);
+    // The selected pair; null when none is.
+    const TDifferenceInfo* selectedPair() const;
 
     // Ends the marking mode on both views.
     void endMarking();
@@ -55,7 +57,7 @@ public:
     TProposals& proposals() const { return *fProposals; }
 
     // The pair list; commands added to it show in its context menu.
-    QListWidget* pairList() const { return tvList; }
+    QListView* pairList() const { return tvList; }
     TPictureView* leftView() const;
     TPictureView* rightView() const;
     QToolButton* addLeftDifferenceButton() const;
@@ -66,8 +68,6 @@ public:
     TViewControls& viewControls() const { return *fViewControls; }
 
 signals:
-    // The user or the edit history changed the pairs.
-    void pairsEdited();
     // The number of pairs, the selection or the commands' states may have changed.
     void stateChanged();
     // The user followed the start panel's link to the demo project.
@@ -90,7 +90,10 @@ private:
     void selectionChanged();
     void showSelectedPair();
     void showSelectedPairReporting();
-    int selectedRow() const;
+    // Records a change to the selected pair as one step of the edit history.
+    void changeSelectedPair(const TDifferenceInfo& after, EditId kind);
+    // Pushes a command the user's edit made; the views show it already or follow it now.
+    void pushEdit(QUndoCommand* command);
 
     void setImage(Side& side);
     void setPicture(Side& side, const QString& fileName);
@@ -103,23 +106,34 @@ private:
     void moveMarks(Side& side, int dx, int dy);
     void markChanged(Side& side, int index, const Rect& rect);
     // One drag of a mark is one step of the edit history.
-    void markDragged(int index, const Rect& before);
+    void markDragged(int index);
     Side& otherSide(const Side& side);
     void clearViews();
 
-    void replacePair(int row, const TDifferenceInfo& pair) override;
-    void insertPair(int row, const TDifferenceInfo& pair) override;
-    void removePair(int row) override;
-    void insertPairs(int row, const std::vector<TDifferenceInfo>& pairs) override;
-    void removePairs(int row, int count) override;
+    // Following the document.
+    void followDocument();
+    void documentReset();
+    void pairsInserted(int row, int count);
+    void pairsAboutToBeRemoved(int row, int count);
+    void pairsRemoved();
+    void pairAboutToChange(int row);
+    void pairChanged(int row);
+    // Makes the marks of the views those of the shown pair, keeping what is unchanged.
+    void showMarks();
 
-    QListWidget* tvList = nullptr;
+    ProjectDocument& fDocument;
+    QListView* tvList = nullptr;
     QWidget* pnlStart = nullptr;
     std::unique_ptr<Side> fLeft;
     std::unique_ptr<Side> fRight;
     TViewControls* fViewControls = nullptr;
-    QListWidgetItem* FselectedItem = nullptr;
-    QUndoStack fHistory;
+    // The pair the views show, by identity and as they show it; none (0) when no pair is.
+    PairId fShownId = 0;
+    TDifferenceInfo fShown;
+    // A pair about to change, as it was.
+    TDifferenceInfo fChanging;
+    // A command of the user's is being pushed: its change needs no scrolling to.
+    bool fPushing = false;
     TProposals* fProposals = nullptr;
 };
 

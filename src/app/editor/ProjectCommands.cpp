@@ -2,6 +2,7 @@
 
 #include "dialogs/ErrorGuard.h"
 #include "dialogs/Prompter.h"
+#include "document/ChangeSettingsCommand.h"
 #include "editor/CommandTable.h"
 #include "editor/PairEditor.h"
 #include "lang/LangStrings.h"
@@ -28,8 +29,16 @@ const CommandText ProjectCommands[] = {
     {"actSaveProjectAs", "Save project as..", "", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
 };
 
-QString templateIcon() {
-    return TemplateFile(ApplicationIconAsset());
+// The package values of a new project: a name to change, a package name of its own and the
+// template's icon.
+ProjectSettings newProjectValues() {
+    ProjectSettings values;
+    values.ApplicationName = QString::fromLatin1(TUser::DefaultApplicationName);
+    values.PackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
+    values.packageName = MakeRandomName();
+    values.applicationIcon = TemplateFile(ApplicationIconAsset());
+    values.VersionName = QStringLiteral("1.0");
+    return values;
 }
 
 // A file of the program's own (the demo, say): never written to, as the program folder may be
@@ -45,14 +54,15 @@ bool isInProgramFolder(const QString& file) {
 TProjectCommands::TProjectCommands(TPairEditor& editor, QWidget* window)
     : QObject(window)
     , fEditor(editor)
+    , fDocument(editor.document())
     , fWindow(window) {
     QDir().mkpath(GetProjectsFolder());
     createCommands();
-    // Every edit is a change to save; the pair editor says so after each.
-    connect(&fEditor, &TPairEditor::pairsEdited, this, [this] {
-        setModified(true);
-        emit edited();
-    });
+    // Every step of the history, done or undone, is a change to the project.
+    connect(&fDocument.undoStack(), &QUndoStack::indexChanged, this, [this] { emit edited(); });
+    connect(&fDocument, &ProjectDocument::modifiedChanged, this, &TProjectCommands::updateCommands);
+    connect(&fDocument, &ProjectDocument::packageChanged, this, &TProjectCommands::nameChanged);
+    connect(&fDocument, &ProjectDocument::fileNameChanged, this, &TProjectCommands::nameChanged);
     connect(&fEditor, &TPairEditor::stateChanged, this, &TProjectCommands::updateCommands);
     connect(&fEditor, &TPairEditor::demoRequested, this,
             Reporting(fWindow, [this] { openDemo(); }));
@@ -75,45 +85,34 @@ void TProjectCommands::createCommands() {
 }
 
 void TProjectCommands::applyNewProjectSettings() {
-    TUser& user = UserSettings();
-    user.ApplicationName = QString::fromLatin1(TUser::DefaultApplicationName);
-    user.PackagePrefix = QString::fromLatin1(TUser::DefaultPackagePrefix);
-    user.packageName = MakeRandomName();
-    user.applicationIcon = templateIcon();
+    if (fDocument.fileName().isEmpty() && fDocument.pairCount() == 0 && !isModified())
+        fDocument.reset(newProjectValues(), UserSettings().defaultLook, {}, {});
 }
 
 void TProjectCommands::readProject(const QString& fileName) {
-    const ProjectData project = ReadProjectFile(fileName);
-    project.settings.ApplyTo(UserSettings());
-    fEditor.setPairs(project.pairs);
-    fProjectPath = fileName;
-    emit nameChanged();
+    fDocument.read(fileName, UserSettings().defaultLook);
 }
 
 void TProjectCommands::writeProject(const QString& fileName) {
-    writeCopy(fileName);
-    fProjectPath = fileName;
-    emit nameChanged();
+    fDocument.save(fileName);
 }
 
 void TProjectCommands::writeCopy(const QString& fileName) const {
-    WriteProjectFile(fileName, ProjectSettings::From(UserSettings()),
-                     fEditor.collectPairs().list());
+    fDocument.writeCopy(fileName);
 }
 
 void TProjectCommands::restoreProject(const QString& copyFile, const QString& projectFile) {
     readProject(copyFile);
-    fProjectPath = projectFile;
-    emit nameChanged();
-    setModified(true);
+    fDocument.setFileName(projectFile);
+    fDocument.setModified();
 }
 
 bool TProjectCommands::askToSaveChanges(Text entry) {
-    if (!fModified)
+    if (!isModified())
         return true;
-    const QString name = fProjectPath.trimmed().isEmpty()
+    const QString name = projectPath().trimmed().isEmpty()
                              ? QString::fromLatin1(TUser::DefaultApplicationName)
-                             : ExtractFileName(fProjectPath);
+                             : ExtractFileName(projectPath());
     const auto answer =
         Prompter().message(fWindow, QMessageBox::Question, LangText(entry, name),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -129,21 +128,22 @@ bool TProjectCommands::askToSaveChanges(Text entry) {
 }
 
 bool TProjectCommands::saveProject() {
-    if (fProjectPath.isEmpty() || isInProgramFolder(fProjectPath))
+    const QString fileName = projectPath();
+    if (fileName.isEmpty() || isInProgramFolder(fileName))
         return saveProjectAs();
-    writeProject(fProjectPath);
+    writeProject(fileName);
     settle();
-    emit fileUsed(fProjectPath);
+    emit fileUsed(fileName);
     return true;
 }
 
 bool TProjectCommands::saveProjectAs() {
     TUser& user = UserSettings();
-    const QString folder = user.saveProjectFile.isEmpty() || isInProgramFolder(fProjectPath)
+    const QString folder = user.saveProjectFile.isEmpty() || isInProgramFolder(projectPath())
                                ? GetProjectsFolder()
                                : ExtractFilePath(user.saveProjectFile);
-    const QString proposed =
-        ExtractFileNameNoExt(fProjectPath.isEmpty() ? user.ApplicationName : fProjectPath);
+    const QString proposed = ExtractFileNameNoExt(
+        projectPath().isEmpty() ? fDocument.package().ApplicationName : projectPath());
     const QString fileName = Prompter().saveFileName(
         fWindow, action(QStringLiteral("actSaveProjectAs"))->text(), folder + proposed,
         LangText(Text::ProjectFilter), QStringLiteral("xml"));
@@ -197,45 +197,37 @@ void TProjectCommands::newProject() {
 }
 
 void TProjectCommands::resetProject() {
-    fEditor.setPairs({});
+    fDocument.reset(newProjectValues(), UserSettings().defaultLook, {}, {});
     emit projectReset();
-    applyNewProjectSettings();
-    TUser& user = UserSettings();
-    user.VersionCode = 1;
-    user.VersionName = QStringLiteral("1.0");
-    fProjectPath.clear();
-    emit nameChanged();
     settle();
-    user.SaveConfigs();
+    UserSettings().SaveConfigs();
 }
 
+// The new name is a step of the history, and goes into the saved file at once.
 void TProjectCommands::renameProject() {
     const QString name = Prompter().inputText(fWindow, LangText(Text::ApplicationNamePrompt),
-                                              UserSettings().ApplicationName, false);
+                                              fDocument.package().ApplicationName, false);
     if (name.isEmpty())
         return;
-    UserSettings().ApplicationName = name;
-    emit nameChanged();
-    emit edited();
-    if (!fProjectPath.isEmpty() && !isInProgramFolder(fProjectPath))
-        RenameInProjectFile(fProjectPath, name);
-}
-
-void TProjectCommands::setModified(bool modified) {
-    fModified = modified;
-    action(QStringLiteral("actSaveProject"))->setEnabled(modified);
+    ProjectSettings renamed = fDocument.package();
+    renamed.ApplicationName = name;
+    fDocument.undoStack().push(
+        new ChangeSettingsCommand(fDocument, renamed, fDocument.look(), EditId::RenameApplication));
+    if (!projectPath().isEmpty() && !isInProgramFolder(projectPath()))
+        RenameInProjectFile(projectPath(), name);
 }
 
 void TProjectCommands::settle() {
-    setModified(false);
+    updateCommands();
     emit settled();
 }
 
 // A project without pairs has nothing to save or build.
 void TProjectCommands::updateCommands() {
     const bool empty = fEditor.pairCount() == 0;
-    if (empty)
-        setModified(false);
+    if (empty && isModified())
+        fDocument.undoStack().setClean();
+    action(QStringLiteral("actSaveProject"))->setEnabled(isModified());
     action(QStringLiteral("actSaveProjectAs"))->setEnabled(!empty);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ProjectDocument.h"
 #include "lang/Text.h"
 
 #include <QObject>
@@ -13,22 +14,23 @@ namespace quarmel {
 class TPairEditor;
 
 // The commands on the project as a whole: new, load, save, save as, rename and the demo, with
-// the question about unsaved changes. They keep the project's file and whether it has changes
-// not saved; its pairs are the pair editor's, its settings the program-wide ones.
+// the question about unsaved changes. They work on the pair editor's document.
 class TProjectCommands : public QObject {
     Q_OBJECT
 public:
     // Works on the pairs of editor; window is the parent of its questions and of itself.
     TProjectCommands(TPairEditor& editor, QWidget* window);
 
+    ProjectDocument& document() const { return fDocument; }
     // The open project's file; empty for a project never saved or loaded.
-    const QString& projectPath() const { return fProjectPath; }
+    const QString& projectPath() const { return fDocument.fileName(); }
     // Whether the project has changes that are not saved.
-    bool isModified() const { return fModified; }
+    bool isModified() const { return fDocument.isModified(); }
     // A command by its name, such as "actSaveProject".
     QAction* action(const QString& name) const;
 
-    // Gives the settings the name, package and icon of a new project.
+    // Makes the open project a new one, with the name, package and icon of a new project and
+    // the user's default look, unless it has a file, pairs or changes.
     void applyNewProjectSettings();
     // Replaces the open project with the one in the file. Raises Error, changing nothing, when
     // the file cannot be read.
@@ -60,7 +62,7 @@ signals:
     void nameChanged();
     // A new, empty project took the place of the open one.
     void projectReset();
-    // The project changed: its pairs or its name.
+    // The project changed: its pairs, its look or its package values.
     void edited();
     // Nothing of the project is left to lose: it was saved, or replaced by another.
     void settled();
@@ -71,14 +73,12 @@ private:
     void createCommands();
     void resetProject();
     void openProject(const QString& fileName);
-    void setModified(bool modified);
     void settle();
     void updateCommands();
 
     TPairEditor& fEditor;
+    ProjectDocument& fDocument;
     QWidget* fWindow;
-    QString fProjectPath;
-    bool fModified = false;
 };
 
 } // namespace quarmel

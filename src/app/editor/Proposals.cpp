@@ -13,11 +13,11 @@
 #include <QApplication>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QtConcurrent>
 #include <algorithm>
+#include <numeric>
 
 namespace quarmel {
 
@@ -64,11 +64,11 @@ private:
 
 } // namespace
 
-TProposals::TProposals(QWidget& owner, QListWidget& list, TPictureView& left, TPictureView& right,
-                       Host host)
+TProposals::TProposals(QWidget& owner, const ProjectDocument& document, TPictureView& left,
+                       TPictureView& right, Host host)
     : QObject(&owner)
     , fOwner(owner)
-    , fList(list)
+    , fDocument(document)
     , fViews{&left, &right}
     , fHost(std::move(host)) {
     CreateCommands(owner, ProposalCommands);
@@ -76,14 +76,13 @@ TProposals::TProposals(QWidget& owner, QListWidget& list, TPictureView& left, TP
         OnTriggered(FindCommand(fOwner, QString::fromLatin1(name)), &fOwner, std::move(work));
     };
     on("actFindDifferences", [this] {
-        if (QListWidgetItem* item = fList.currentItem())
-            find({item});
+        if (const int row = fDocument.rowOf(fHost.current()); row >= 0)
+            find({row});
     });
     on("actFindAllDifferences", [this] {
-        std::vector<QListWidgetItem*> items;
-        for (int row = 0; row < fList.count(); ++row)
-            items.push_back(fList.item(row));
-        find(items);
+        std::vector<int> rows(static_cast<std::size_t>(fDocument.pairCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        find(rows);
     });
     on("actAcceptProposals", [this] { accept(all()); });
     on("actRejectProposals", [this] { reject(all()); });
@@ -103,14 +102,14 @@ TProposals::~TProposals() {
     clearShown();
 }
 
-void TProposals::find(const std::vector<QListWidgetItem*>& items) {
-    if (isFinding() || items.empty())
+void TProposals::find(const std::vector<int>& rows) {
+    if (isFinding() || rows.empty())
         return;
-    const bool one = items.size() == 1;
-    for (QListWidgetItem* item : items) {
-        const TDifferenceInfo& pair = fHost.pairOf(item);
+    const bool one = rows.size() == 1;
+    for (const int row : rows) {
+        const TDifferenceInfo& pair = fDocument.pair(row);
         if (one || (!pair.image1.isEmpty() && !pair.image2.isEmpty()))
-            fSearched.push_back({item, pair});
+            fSearched.push_back({fDocument.pairId(row), pair});
     }
     if (fSearched.empty()) {
         Prompter().message(&fOwner, QMessageBox::Information, LangText(Text::NoNewDifferences),
@@ -162,11 +161,11 @@ void TProposals::find(const std::vector<QListWidgetItem*>& items) {
 }
 
 void TProposals::found(const Found& result) {
-    Searched& searched = fSearched.at(result.index);
-    if (!searched.item)
+    const Searched& searched = fSearched.at(result.index);
+    const int row = fDocument.rowOf(searched.id);
+    if (!searched.id || row < 0)
         return;
-    const TDifferenceInfo& now = fHost.pairOf(searched.item);
-    if (now.differences() != searched.pair.differences())
+    if (fDocument.pair(row).differences() != searched.pair.differences())
         return; // found against marks that are no more
     ++fAnswered;
     if (!result.failure.isEmpty()) {
@@ -174,9 +173,9 @@ void TProposals::found(const Found& result) {
         return;
     }
     fFoundCount += result.proposals.size();
-    fByPair[searched.item] = result.proposals;
-    if (searched.item == fList.currentItem())
-        show(searched.item);
+    fByPair[searched.id] = result.proposals;
+    if (searched.id == fHost.current())
+        show(searched.id);
     emit changed();
 }
 
@@ -211,15 +210,15 @@ void TProposals::clearShown() {
             delete mark.data();
         marks.clear();
     }
-    fShownItem = nullptr;
+    fShownPair = 0;
 }
 
-void TProposals::show(QListWidgetItem* item) {
+void TProposals::show(PairId pair) {
     clearShown();
-    const auto found = fByPair.find(item);
-    if (!item || found == fByPair.end())
+    const auto found = fByPair.find(pair);
+    if (!pair || found == fByPair.end())
         return;
-    fShownItem = item;
+    fShownPair = pair;
     for (int side = 0; side < 2; ++side) {
         for (const Rect& rect : found->second) {
             auto* mark = new TProposalMark(
@@ -239,18 +238,18 @@ void TProposals::show(QListWidgetItem* item) {
 
 void TProposals::adjusted(int side, int index, const Rect& rect) {
     const auto at = static_cast<std::size_t>(index);
-    fByPair[fShownItem].at(at) = rect;
+    fByPair[fShownPair].at(at) = rect;
     if (TDifferenceMark* twin = fShown[static_cast<std::size_t>(1 - side)].at(at))
         twin->setRect(rect);
 }
 
-void TProposals::forget(QListWidgetItem* item) {
-    if (item == fShownItem)
+void TProposals::forget(PairId pair) {
+    if (pair == fShownPair)
         clearShown();
-    fByPair.erase(item);
+    fByPair.erase(pair);
     for (Searched& searched : fSearched)
-        if (searched.item == item)
-            searched.item = nullptr;
+        if (searched.id == pair)
+            searched.id = 0;
     emit changed();
 }
 
@@ -258,12 +257,12 @@ void TProposals::forgetAll() {
     clearShown();
     fByPair.clear();
     for (Searched& searched : fSearched)
-        searched.item = nullptr;
+        searched.id = 0;
     stopSearch();
 }
 
-std::vector<Rect> TProposals::proposals(QListWidgetItem* item) const {
-    const auto found = fByPair.find(item);
+std::vector<Rect> TProposals::proposals(PairId pair) const {
+    const auto found = fByPair.find(pair);
     return found == fByPair.end() ? std::vector<Rect>{} : found->second;
 }
 
@@ -278,23 +277,23 @@ void TProposals::accept(std::vector<int> indexes) {
     std::sort(indexes.begin(), indexes.end());
     std::vector<Rect> accepted;
     for (int index : indexes)
-        accepted.push_back(fByPair[fShownItem].at(static_cast<std::size_t>(index)));
+        accepted.push_back(fByPair[fShownPair].at(static_cast<std::size_t>(index)));
     reject(indexes);
     if (!accepted.empty())
         fHost.accept(accepted);
 }
 
 void TProposals::reject(std::vector<int> indexes) {
-    if (!fShownItem || indexes.empty())
+    if (!fShownPair || indexes.empty())
         return;
     std::sort(indexes.rbegin(), indexes.rend());
-    std::vector<Rect>& rects = fByPair[fShownItem];
+    std::vector<Rect>& rects = fByPair[fShownPair];
     for (int index : indexes)
         rects.erase(rects.begin() + index);
-    QListWidgetItem* item = fShownItem;
+    const PairId pair = fShownPair;
     if (rects.empty())
-        fByPair.erase(item);
-    show(item); // the positions of the rest close up
+        fByPair.erase(pair);
+    show(pair); // the positions of the rest close up
     emit changed();
 }
 
@@ -324,12 +323,12 @@ void TProposals::showMenu(int index, const QPoint& where) {
     if (!chosen)
         return;
     // The mark whose menu this is goes when its proposal does: act once its event is over.
-    QListWidgetItem* item = fShownItem;
+    const PairId pair = fShownPair;
     const bool accepting = chosen == acceptItem;
     QMetaObject::invokeMethod(
         this,
-        [this, item, index, accepting] {
-            if (item != fShownItem || index >= static_cast<int>(fShown[0].size()))
+        [this, pair, index, accepting] {
+            if (pair != fShownPair || index >= static_cast<int>(fShown[0].size()))
                 return;
             RunReporting(&fOwner, [&] { accepting ? accept({index}) : reject({index}); });
         },
@@ -354,13 +353,13 @@ bool TProposals::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void TProposals::updateCommands(QListWidgetItem* item, bool comparable) {
+void TProposals::updateCommands(PairId pair, bool comparable) {
     const auto command = [this](const char* name) {
         return FindCommand(fOwner, QString::fromLatin1(name));
     };
-    command("actFindDifferences")->setEnabled(item && comparable && !isFinding());
-    command("actFindAllDifferences")->setEnabled(fList.count() > 0 && !isFinding());
-    const bool any = item && fByPair.contains(item);
+    command("actFindDifferences")->setEnabled(pair && comparable && !isFinding());
+    command("actFindAllDifferences")->setEnabled(fDocument.pairCount() > 0 && !isFinding());
+    const bool any = pair && fByPair.contains(pair);
     command("actAcceptProposals")->setEnabled(any);
     command("actRejectProposals")->setEnabled(any);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ProjectDocument.h"
 #include "model/DifferenceInfo.h"
 
 #include <QFutureWatcher>
@@ -10,8 +11,6 @@
 #include <map>
 #include <vector>
 
-class QListWidget;
-class QListWidgetItem;
 class QPoint;
 class QProgressDialog;
 class QWidget;
@@ -33,33 +32,33 @@ class TProposals : public QObject {
 public:
     // How proposals reach the editor's pairs.
     struct Host {
-        // The pair a list item shows.
-        std::function<const TDifferenceInfo&(QListWidgetItem*)> pairOf;
+        // The selected pair; none (0) when no pair is.
+        std::function<PairId()> current;
         // Adds accepted differences to the selected pair, one step of the edit history.
         std::function<void(const std::vector<Rect>&)> accept;
     };
 
-    TProposals(QWidget& owner, QListWidget& list, TPictureView& left, TPictureView& right,
-               Host host);
+    TProposals(QWidget& owner, const ProjectDocument& document, TPictureView& left,
+               TPictureView& right, Host host);
     ~TProposals() override;
 
-    // Starts proposing the new differences of the pairs of items, replacing their earlier
+    // Starts proposing the new differences of the pairs of rows, replacing their earlier
     // proposals. The search runs on a worker, the window going on meanwhile: under a busy
-    // cursor for one item, with a progress dialog that can stop it for several. Each pair's
+    // cursor for one pair, with a progress dialog that can stop it for several. Each pair's
     // proposals come as soon as they are found, unless the pair changed meanwhile (its pictures
     // or its differences) or left the list: then the search drops them. Stopping keeps what
-    // came. At the end the failures are reported (with one item the reason alone; with several,
+    // came. At the end the failures are reported (with one pair the reason alone; with several,
     // pairs without both pictures are passed over and the reasons come together), or that
     // nothing new was found. Nothing starts while a search runs.
-    void find(const std::vector<QListWidgetItem*>& items);
+    void find(const std::vector<int>& rows);
     // A search runs; its results are still to come.
     bool isFinding() const { return !fSearched.empty(); }
-    // Shows the proposals of item's pair on the views; none when item is null.
-    void show(QListWidgetItem* item);
-    // Drops the proposals of item's pair (its pictures changed or it leaves the list).
-    void forget(QListWidgetItem* item);
+    // Shows the proposals of the pair on the views; none for no pair (0).
+    void show(PairId pair);
+    // Drops the proposals of the pair (its pictures changed or it leaves the list).
+    void forget(PairId pair);
     void forgetAll();
-    std::vector<Rect> proposals(QListWidgetItem* item) const;
+    std::vector<Rect> proposals(PairId pair) const;
 
     // The shown proposals at these positions become differences of the pair, or go.
     void accept(std::vector<int> indexes);
@@ -68,8 +67,9 @@ public:
     std::vector<int> selected(const TPictureView& view) const;
     void select(const TPictureView& view, int index);
 
-    // The commands' states for the selected item, whose pair may be searched when comparable.
-    void updateCommands(QListWidgetItem* item, bool comparable);
+    // The commands' states for the selected pair (none: 0), which may be searched when
+    // comparable.
+    void updateCommands(PairId pair, bool comparable);
 
 signals:
     // Proposals were found, accepted or rejected, or went.
@@ -85,10 +85,10 @@ private:
         std::vector<Rect> proposals;
         QString failure;
     };
-    // A pair being searched, as it was when the search began; item is null once the pair
-    // changed or left the list.
+    // A pair being searched, as it was when the search began; id is none (0) once the pair
+    // changed pictures or left the list.
     struct Searched {
-        QListWidgetItem* item;
+        PairId id;
         TDifferenceInfo pair;
     };
 
@@ -101,11 +101,11 @@ private:
     std::vector<int> all() const;
 
     QWidget& fOwner;
-    QListWidget& fList;
+    const ProjectDocument& fDocument;
     std::array<TPictureView*, 2> fViews;
     Host fHost;
-    std::map<QListWidgetItem*, std::vector<Rect>> fByPair;
-    QListWidgetItem* fShownItem = nullptr;
+    std::map<PairId, std::vector<Rect>> fByPair;
+    PairId fShownPair = 0;
     std::array<std::vector<QPointer<TDifferenceMark>>, 2> fShown;
 
     QFutureWatcher<Found> fSearch;

@@ -19,8 +19,8 @@ struct ProjectSettings;
 // that playing again converts only the pictures that changed. The folder goes when this does.
 class TPreviewContent {
 public:
-    // Writes the content of pairs with the game's look and package values; an Error names what
-    // failed.
+    // Writes the content of pairs with the game's look and the application's package values;
+    // an Error names what failed.
     TPreviewContent(const TDifferenceInfoPool& pairs, const GameLook& look,
                     const ProjectSettings& package, const TPictureCache& pictures);
 

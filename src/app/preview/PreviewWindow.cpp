@@ -36,11 +36,10 @@ QString jsBool(bool value) {
 
 } // namespace
 
-TPreviewWindow::TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
-                               TPreviewEngine& engine, QWidget* parent)
+TPreviewWindow::TPreviewWindow(std::function<ProjectSnapshot()> project, TPreviewEngine& engine,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , fPairs(std::move(pairs))
-    , fUser(user)
+    , fProject(std::move(project))
     , fEngine(engine)
     , fBridge(new THostBridge(
           [this](const QString& name) {
@@ -133,17 +132,18 @@ QWidget* TPreviewWindow::createBar() {
 }
 
 void TPreviewWindow::play(int startRow) {
-    const TDifferenceInfoPool all = fPairs();
-    const int count = static_cast<int>(all.list().size());
+    ProjectSnapshot project = fProject();
+    const int count = static_cast<int>(project.pairs.size());
     Request request{startRow < 0 || count == 0 ? -1 : std::min(startRow, count - 1),
                     {},
-                    fUser.defaultLook,
-                    ProjectSettings::From(fUser),
+                    std::move(project.look),
+                    std::move(project.package),
                     {}};
-    for (int row = std::max(request.startRow, 0); row < count; ++row)
-        request.pairs.push_back(all.list()[row]->clone());
-    for (const TDifferenceInfo* pair : all.list())
-        request.captions.push_back(pair->caption);
+    for (const TDifferenceInfo& pair : project.pairs)
+        request.captions.push_back(pair.caption);
+    project.pairs.erase(project.pairs.begin(),
+                        project.pairs.begin() + std::max(request.startRow, 0));
+    request.pairs = std::move(project.pairs);
     if (fWriting.isRunning())
         fNext = std::move(request);
     else

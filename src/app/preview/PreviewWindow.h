@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/DifferenceInfo.h"
-#include "model/ProjectSettings.h"
-#include "settings/User.h"
+#include "document/ProjectSnapshot.h"
 
 #include <QFutureWatcher>
 #include <QList>
@@ -32,10 +30,11 @@ class TPreviewEngine;
 class TPreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // pairs gives the editor's pairs in list order whenever the game is written anew; user is
-    // the game's look; engine gives the page and keeps what outlives the window.
-    TPreviewWindow(std::function<TDifferenceInfoPool()> pairs, const TUser& user,
-                   TPreviewEngine& engine, QWidget* parent = nullptr);
+    // project gives a snapshot of the project (its pairs in list order, its look and package
+    // values) whenever the game is written anew; engine gives the page and keeps what
+    // outlives the window.
+    TPreviewWindow(std::function<ProjectSnapshot()> project, TPreviewEngine& engine,
+                   QWidget* parent = nullptr);
     ~TPreviewWindow() override;
 
     // Plays the project anew: from the welcome screen, or, given a row of the pair list, at
@@ -96,8 +95,7 @@ private:
     void showPair(int pair, const QList<QRect>& differences);
     void setOutlines(bool on);
 
-    std::function<TDifferenceInfoPool()> fPairs;
-    const TUser& fUser;
+    std::function<ProjectSnapshot()> fProject;
     TPreviewEngine& fEngine;
     std::shared_ptr<TPreviewContent> fContent;
     THostBridge* fBridge;

@@ -6,7 +6,6 @@
 #include "dialogs/Prompter.h"
 #include "lang/FormTranslator.h"
 #include "lang/LangStrings.h"
-#include "model/ProjectSettings.h"
 #include "publish/PackageEstimate.h"
 #include "publish/PublishChecks.h"
 #include "publish/PublishPlan.h"
@@ -223,17 +222,24 @@ void TfrmPublish::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmPublish::setProject(const ProjectSettings& package, const GameLook& look) {
+    fPackage = package;
+    fLook = look;
+}
+
 void TfrmPublish::loadSettings() {
     const TUser& user = UserSettings();
-    setWindowTitle(LangText(Text::PublishCaption, user.ApplicationName));
+    setWindowTitle(LangText(Text::PublishCaption, fPackage.ApplicationName));
 
-    QString location = user.keyStorePath;
+    // The project's own key store first, else the one used last.
+    QString location =
+        QFileInfo(fPackage.keyStorePath).isFile() ? fPackage.keyStorePath : user.keyStorePath;
     if (!QFileInfo(location).isFile()) {
         const QString fallback = fKeytool.KeyRootPath() + DefaultKeyStoreName;
         location = QFileInfo(fallback).isFile() ? fallback : QString();
     }
     fKeyStorePage->load(location, user.keyStorePassword);
-    fApplicationPage->load(user, FadAds);
+    fApplicationPage->load(fPackage, FadAds);
     UpdateButtons();
 }
 
@@ -408,7 +414,7 @@ void TfrmPublish::openExistingStore(const QString& location, const QString& pass
         return;
     }
     TUser& user = UserSettings();
-    user.keyStorePath = location;
+    user.keyStorePath = fPackage.keyStorePath = location;
     user.keyStorePassword = password;
     // A store this wizard made holds one key named like the store, with the store's password.
     const QString alias = TKeyTool::KeyNameOf(location);
@@ -451,8 +457,8 @@ void TfrmPublish::createKeyStore() {
     }
     AcceptKey(fKeytool.KeyPath(), fKeytool.KeyPassword(), fKeytool.KeyName(),
               fKeytool.KeyPassword());
-    UserSettings().keyStorePath = location;
-    UserSettings().newKeyStorePath = location;
+    UserSettings().keyStorePath = fPackage.keyStorePath = location;
+    UserSettings().newKeyStorePath = fPackage.newKeyStorePath = location;
     fCreatedStore = true;
 }
 
@@ -461,11 +467,10 @@ void TfrmPublish::publishApplication() {
     if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(Text::ReplacePackage, dest),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    TUser& user = UserSettings();
-    fApplicationPage->save(user);
+    fApplicationPage->save(fPackage);
 
     TPublishInfo& info = Fpublisher->publishInfo();
-    info = PlanPublish(ProjectSettings::From(user), user.defaultLook, user.androidSdk,
+    info = PlanPublish(fPackage, fLook, UserSettings().androidSdk,
                        {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
                        fApplicationPage->chosenFormat());
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/ProjectSettings.h"
 #include "publish/Publish.h"
+#include "settings/GameLook.h"
 #include "tools/KeyTool.h"
 #include "wizard/WizardRules.h"
 
@@ -22,7 +24,8 @@ class TResultPage;
 
 // The publish wizard: settles the key store and key, the application's name, destination,
 // package, version and advertising, runs the publisher and shows where the package went.
-// It reads its defaults from UserSettings() when first shown and stores the choices there.
+// It starts from the project's package values and the user's key store, and keeps the choices
+// in package() for the project to take.
 class TfrmPublish : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +39,10 @@ public:
     // advertising is embedded). Set before showing.
     bool adAds() const { return FadAds; }
     void setAdAds(bool value) { FadAds = value; }
+    // The project published: its package values, which the wizard's choices change, and its
+    // look. Set before showing.
+    void setProject(const ProjectSettings& package, const GameLook& look);
+    const ProjectSettings& package() const { return fPackage; }
     // A progress handler to create the publisher with: the wizard shows each step's line
     // while the package is built.
     TGetStrProc progressHandler();
@@ -97,6 +104,8 @@ private:
     QString fKeyName;
     QString fKeyPass;
     TPublish* Fpublisher = nullptr;
+    ProjectSettings fPackage;
+    GameLook fLook;
     bool FadAds = true;
     bool fBusy = false;
     bool fOpened = false;

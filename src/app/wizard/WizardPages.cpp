@@ -5,6 +5,7 @@
 #include "dialogs/KeyFilters.h"
 #include "dialogs/Prompter.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectSettings.h"
 #include "settings/ConfigUtil.h"
 #include "settings/User.h"
 #include "tools/KeyTool.h"
@@ -383,7 +384,7 @@ TApplicationPage::TApplicationPage() {
     connect(btnBrowse, &QPushButton::clicked, this, &TApplicationPage::browse);
 }
 
-void TApplicationPage::load(const TUser& user, bool ads) {
+void TApplicationPage::load(const ProjectSettings& user, bool ads) {
     QString destFolder = FolderOf(user.apkPath);
     if (user.apkPath.isEmpty() || !QFileInfo(destFolder).isDir()) {
         destFolder = GetUserDataFolder() + QStringLiteral("Applications/");
@@ -410,7 +411,7 @@ void TApplicationPage::load(const TUser& user, bool ads) {
     }
 }
 
-void TApplicationPage::save(TUser& user) const {
+void TApplicationPage::save(ProjectSettings& user) const {
     user.PackagePrefix = edtPackagePrefix->text();
     user.apkPath = destination();
     user.admobPublishId = edtAdmobPublish->text();
@@ -515,10 +516,11 @@ TResultPage::TResultPage() {
     OpenGuideOnClick(lblOpenMarket, Text::PublishGuide);
     OpenGuideOnClick(lblTestSuggest, Text::TestOnDeviceGuide);
     connect(lblOpenFolder, &QPushButton::clicked, this,
-            [] { ShellOpen(QStringLiteral("explorer.exe"), FolderOf(UserSettings().apkPath)); });
+            [this] { ShellOpen(QStringLiteral("explorer.exe"), FolderOf(fShownPackage)); });
 }
 
 void TResultPage::showResult(const QString& dest, const QString& store, bool createdStore) {
+    fShownPackage = dest;
     lblSuccess->setText(LangText(Text::PackageBuilt, ExtractFileName(dest)));
     lblOpenFolder->setText(LangText(Text::OpenPackageFolder, FolderOf(dest)));
     lblKeyStoreNote->setText(LangText(Text::KeepKeyStoreSafe, store));

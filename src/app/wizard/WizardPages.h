@@ -19,7 +19,7 @@ class QSpinBox;
 namespace quarmel {
 
 class TKeyTool;
-class TUser;
+struct ProjectSettings;
 
 // The pages of the publish wizard. Each builds its own controls and reads them into the
 // wizard's fields; changed() asks the wizard to weigh its buttons again, submitted() stands for
@@ -122,11 +122,11 @@ class TApplicationPage : public QWidget {
 public:
     TApplicationPage();
 
-    // Fills the page from the settings; without ads the advertising choices are hidden and
-    // nothing is embedded.
-    void load(const TUser& user, bool ads);
-    // Stores the page's choices into the settings.
-    void save(TUser& user) const;
+    // Fills the page from the project's package values; without ads the advertising choices
+    // are hidden and nothing is embedded.
+    void load(const ProjectSettings& package, bool ads);
+    // Stores the page's choices into the package values.
+    void save(ProjectSettings& package) const;
     void readInto(TWizardFields& fields) const;
     // The destination file, its extension that of the chosen format.
     QString destination() const;
@@ -180,6 +180,7 @@ private:
     QPushButton* lblOpenFolder;
     QPushButton* lblOpenMarket;
     QPushButton* lblTestSuggest;
+    QString fShownPackage; // the package the page tells of
 };
 
 } // namespace quarmel

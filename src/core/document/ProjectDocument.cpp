@@ -80,6 +80,7 @@ void ProjectDocument::removePairs(int row, int count) {
 }
 
 void ProjectDocument::replacePair(int row, const TDifferenceInfo& pair) {
+    emit pairAboutToChange(row);
     fPairs.at(static_cast<std::size_t>(row)) = pair;
     emit pairChanged(row);
 }

@@ -74,6 +74,7 @@ signals:
     void pairsInserted(int row, int count);
     void pairsAboutToBeRemoved(int row, int count);
     void pairsRemoved(int row, int count);
+    void pairAboutToChange(int row);
     void pairChanged(int row);
     void lookChanged();
     void packageChanged();
