@@ -156,9 +156,9 @@ struct Decoded {
 
 // Raises the decoder's Error.
 Decoded decodeForBox(const QString& path, QSize box) {
-    const ReducedPicture reduced =
+    ReducedPicture reduced =
         DecodePictureReduced(path, {std::int32_t(box.width()), std::int32_t(box.height())});
-    return {ImageFromPicture(reduced.picture).copy(),
+    return {ImageFromPicture(std::move(reduced.picture)),
             QSize(reduced.wholeSize.width, reduced.wholeSize.height)};
 }
 
