@@ -271,6 +271,7 @@ TEST_F(MainWindow, SaveLoadAndTheTitle) {
     EXPECT_EQ(editor().selectedPair()->caption, "Room");
     expectMarks({{10, 20, 110, 70}});
     EXPECT_FALSE(project().isModified());
+    EXPECT_FALSE(fWindow.isWindowModified());
     EXPECT_EQ(UserSettings().loadProjectFile, path("game.xml"));
 }
 
@@ -383,6 +384,7 @@ TEST_F(MainWindow, TheDemoOpensWithItsMarks) {
     ASSERT_TRUE(link);
     emit link->linkActivated("#");
     ASSERT_GE(editor().pairCount(), 3);
+    EXPECT_EQ(editor().currentPairIndex(), 0); // a project opens at its first pair
     EXPECT_FALSE(project().isModified());
     EXPECT_FALSE(editor().startPanel()->isVisible());
     EXPECT_TRUE(editor().leftView()->hasPicture());

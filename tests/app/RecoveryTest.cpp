@@ -1,5 +1,8 @@
+#include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "designer/InterfaceDialog.h"
+#include "document/ProjectDocument.h"
 #include "editor/Application.h"
 #include "editor/Autosave.h"
 #include "editor/MainWindow.h"
@@ -20,6 +23,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -242,10 +246,16 @@ TEST_F(Recovery, WhatRemovesTheCopy) {
 }
 
 // After an editor ended without closing, the next one offers its copy: Restore opens it as the
-// project of its own file with changes to save, and Save writes that file.
+// project of its own file with changes to save, its look included, and Save writes that file.
 TEST_F(Recovery, TheNextEditorRestoresTheCopy) {
     openProject(*fWindow);
     drawBox(*fWindow, {100, 100}, {150, 140});
+    WhenModalShown<TfrmInterface>([](TfrmInterface& designer) {
+        designer.findChild<QSpinBox*>("udRoundTime")->setValue(45);
+        designer.accept();
+    });
+    fWindow->action("actInterface")->trigger();
+    EXPECT_TRUE(autosave().isPending());
     autosave().writeNow();
     fWindow.reset(); // ends without the close: no question, the copy stays
 
@@ -259,6 +269,7 @@ TEST_F(Recovery, TheNextEditorRestoresTheCopy) {
     EXPECT_EQ(fWindow->projectCommands().projectPath(), fProjectFile);
     EXPECT_TRUE(fWindow->projectCommands().isModified());
     EXPECT_EQ(fWindow->pairEditor().selectedPair()->differences().size(), 2u);
+    EXPECT_EQ(fWindow->document().look().roundSeconds, 45);
     // The restored changes are this editor's copy now, and the old copy is gone.
     EXPECT_EQ(recoveryFiles(TAutosave::DefaultFolder()),
               QStringList({QFileInfo(autosave().infoFile()).fileName(),
@@ -267,6 +278,7 @@ TEST_F(Recovery, TheNextEditorRestoresTheCopy) {
     fWindow->action("actSaveProject")->trigger();
     EXPECT_EQ(savedMarks(fProjectFile),
               (std::vector<Rect>{{10, 10, 30, 30}, {100, 100, 150, 140}}));
+    EXPECT_EQ(ReadProjectFile(fProjectFile).look.value_or(GameLook()).roundSeconds, 45);
     EXPECT_FALSE(hasCopy());
 }
 

@@ -153,17 +153,13 @@ TEST_F(ProjectFile, RenameChangesOnlyTheName) {
     EXPECT_THROW(RenameInProjectFile(path("gone.xml"), "x"), Error);
 }
 
-TEST_F(ProjectFile, SettingsTravelBetweenUserAndProject) {
+TEST_F(ProjectFile, SettingsComeFromTheUsersPackageValues) {
     TUser user(path("UserConfig"));
     user.ApplicationName = "From user";
     user.applicationType = 1;
-    user.defaultLook.roundSeconds = 55;
-    ProjectSettings settings = ProjectSettings::From(user);
+    user.VersionCode = 9;
+    const ProjectSettings settings = ProjectSettings::From(user);
     EXPECT_EQ(settings.ApplicationName, "From user");
-    settings.ApplicationName = "From project";
-    settings.VersionCode = 9;
-    settings.ApplyTo(user);
-    EXPECT_EQ(user.ApplicationName, "From project");
-    EXPECT_EQ(user.VersionCode, 9);
-    EXPECT_EQ(user.defaultLook.roundSeconds, 55);
+    EXPECT_EQ(settings.applicationType, 1);
+    EXPECT_EQ(settings.VersionCode, 9);
 }

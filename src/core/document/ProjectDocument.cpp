@@ -14,9 +14,8 @@ ProjectDocument::ProjectDocument(QObject* parent)
 
 void ProjectDocument::reset(ProjectSettings package, GameLook look,
                             std::vector<TDifferenceInfo> pairs, const QString& fileName) {
-    const bool wasModified = isModified();
     emit aboutToReset();
-    fHistory.clear();
+    fHistory.clear(); // says the document is no longer modified, where it was
     fPairs = std::move(pairs);
     fIds.resize(fPairs.size());
     std::generate(fIds.begin(), fIds.end(), [this] { return makePairId(); });
@@ -27,8 +26,6 @@ void ProjectDocument::reset(ProjectSettings package, GameLook look,
     emit packageChanged();
     emit lookChanged();
     emit fileNameChanged();
-    if (wasModified)
-        emit modifiedChanged(false);
 }
 
 void ProjectDocument::read(const QString& fileName, const GameLook& defaultLook) {

@@ -144,20 +144,6 @@ ProjectSettings ProjectSettings::From(const TUser& user) {
             user.apkPath,         user.applicationType, user.admobPublishId};
 }
 
-void ProjectSettings::ApplyTo(TUser& user) const {
-    user.ApplicationName = ApplicationName;
-    user.VersionCode = VersionCode;
-    user.VersionName = VersionName;
-    user.packageName = packageName;
-    user.PackagePrefix = PackagePrefix;
-    user.applicationIcon = applicationIcon;
-    user.keyStorePath = keyStorePath;
-    user.newKeyStorePath = newKeyStorePath;
-    user.apkPath = apkPath;
-    user.applicationType = applicationType;
-    user.admobPublishId = admobPublishId;
-}
-
 void WriteProjectFile(const QString& fileName, const ProjectSettings& settings,
                       const TDifferenceInfoList& pairs, const std::optional<GameLook>& look) {
     TXmlHelper xml(fileName, TXmlOpenMode::xhm_write_file);

@@ -22,8 +22,8 @@ struct ProjectSettings {
     std::int32_t applicationType = 0;
     QString admobPublishId;
 
+    // The package values the settings file holds (those of a new project in a fresh one).
     static ProjectSettings From(const TUser& user);
-    void ApplyTo(TUser& user) const;
 
     friend bool operator==(const ProjectSettings&, const ProjectSettings&) = default;
 };
