@@ -64,10 +64,10 @@ void RegisterGameScheme() {
 TGameSchemeHandler::TGameSchemeHandler(QObject* parent)
     : QWebEngineUrlSchemeHandler(parent) {}
 
-QString TGameSchemeHandler::fileFor(const QString& path) const {
+QString TGameSchemeHandler::fileFor(const QString& path, int play) const {
     if (!isGamePath(path))
         return {};
-    for (const QString& folder : fFolders) {
+    for (const QString& folder : fFolders.value(play)) {
         const QString file = folder + path;
         if (QFileInfo(file).isFile())
             return file;
@@ -81,9 +81,10 @@ void TGameSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
         return;
     }
-    // The play's folder goes first.
-    const QString path = url.path().section(u'/', 2);
-    const QString file = fileFor(path);
+    // The play's number goes first.
+    bool numbered = false;
+    const int play = url.path().section(u'/', 1, 1).toInt(&numbered);
+    const QString file = numbered ? fileFor(url.path().section(u'/', 2), play) : QString();
     if (file.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -19,22 +20,25 @@ QUrl GameUrl(const QString& path, int play);
 void RegisterGameScheme();
 
 // Serves the game's files as the phone's shell does: every request for assets/... or res/...,
-// below the folder of a play, is answered with the file of that name from the first of the folders
-// that holds it, anything else is refused.
+// below the folder of a play, is answered with the file of that name from the first of the play's
+// folders that holds it, anything else is refused. Each play has folders of its own, so that
+// the preview window and the designer each show their own game.
 class TGameSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
     explicit TGameSchemeHandler(QObject* parent = nullptr);
 
-    // The folders looked in, first first; each ends in a separator.
-    void setFolders(const QStringList& folders) { fFolders = folders; }
-    // The file of folders that answers path, or an empty string.
-    QString fileFor(const QString& path) const;
+    // The folders looked in for play, first first; each ends in a separator.
+    void setFolders(int play, const QStringList& folders) { fFolders.insert(play, folders); }
+    // Play's folders are no longer looked in.
+    void forget(int play) { fFolders.remove(play); }
+    // The file of play's folders that answers path, or an empty string.
+    QString fileFor(const QString& path, int play) const;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
-    QStringList fFolders;
+    QHash<int, QStringList> fFolders;
 };
 
 } // namespace quarmel

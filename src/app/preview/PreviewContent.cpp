@@ -15,12 +15,15 @@ TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const GameLoo
     : fFolder(std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("preview-XXXXXX"))) {
     if (!fFolder->isValid())
         throw Error(LangText(Text::PreviewNotWritten, fFolder->errorString()));
-    WriteGameContent(pairs, look, package, look.compactPictures, fFolder->path() + u'/', {},
-                     &pictures);
+    WriteGameContent(pairs, look, package, look.compactPictures, folder(), {}, &pictures);
 }
 
 QStringList TPreviewContent::folders() const {
-    return {fFolder->path() + u'/', TemplateFolder()};
+    return {folder(), TemplateFolder()};
+}
+
+QString TPreviewContent::folder() const {
+    return fFolder->path() + u'/';
 }
 
 } // namespace quarmel

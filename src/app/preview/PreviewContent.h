@@ -26,6 +26,8 @@ public:
 
     // Where the game's files are looked for, first first: the content, then the template.
     QStringList folders() const;
+    // The folder of the content, ending in a separator.
+    QString folder() const;
 
 private:
     std::unique_ptr<QTemporaryDir> fFolder;

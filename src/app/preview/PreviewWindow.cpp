@@ -4,15 +4,16 @@
 #include "lang/LangStrings.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
+#include "preview/PageScripts.h"
 #include "preview/PreviewContent.h"
 #include "preview/PreviewEngine.h"
+#include "preview/ScreenShapes.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,48 +21,14 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cmath>
 
 namespace quarmel {
 
 namespace {
-
-struct Shape {
-    Text name;
-    QSize size;
-};
-
-// The shapes the page lays out for, in the page's pixels.
-const Shape Shapes[] = {
-    {Text::PreviewPhonePortrait, {360, 740}},
-    {Text::PreviewPhoneLandscape, {740, 360}},
-    {Text::PreviewTabletLandscape, {1280, 800}},
-};
-
-// The web engine's smallest zoom.
-constexpr double SmallestScale = 0.25;
-
-QString resourceText(const QString& name) {
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
-QWebEngineScript pageScript(const QString& name, const QString& source) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
 
 QString jsBool(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -76,7 +43,7 @@ TPreviewWindow::TPreviewWindow(std::function<ProjectSnapshot()> project, TPrevie
     , fEngine(engine)
     , fBridge(new THostBridge(
           [this](const QString& name) {
-              return fEngine.scheme().fileFor(QStringLiteral("assets/") + name);
+              return fEngine.scheme().fileFor(QStringLiteral("assets/") + name, fPlay);
           },
           this))
     , fView(new QWebEngineView(this)) {
@@ -116,8 +83,9 @@ TPreviewWindow::TPreviewWindow(std::function<ProjectSnapshot()> project, TPrevie
             [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
     const QSize screen = this->screen()->availableGeometry().size();
-    resize(std::min(screen.width(), Shapes[0].size.width() + 200),
-           std::min(screen.height(), Shapes[0].size.height() + 80));
+    const QSize first = ScreenShapes().front().size;
+    resize(std::min(screen.width(), first.width() + 200),
+           std::min(screen.height(), first.height() + 80));
     setShape(0);
 }
 
@@ -133,7 +101,7 @@ QWidget* TPreviewWindow::createBar() {
     auto* row = new QHBoxLayout(bar);
     cbShape = new QComboBox(bar);
     cbShape->setObjectName(QStringLiteral("cbShape"));
-    for (const Shape& shape : Shapes)
+    for (const ScreenShape& shape : ScreenShapes())
         cbShape->addItem(LangText(shape.name));
     connect(cbShape, &QComboBox::currentIndexChanged, this, &TPreviewWindow::setShape);
     btnReload = new QPushButton(LangText(Text::PreviewReload), bar);
@@ -221,35 +189,24 @@ void TPreviewWindow::written() {
     // The game's progress starts afresh with every window.
     const bool fresh = !fContent;
     fContent = std::move(result.content);
+    fEngine.scheme().forget(fPlay);
     fPlay = fEngine.nextPlay();
     fBridge->setPlay(fPlay);
     fStartRow = fWritingStartRow;
     fCaptions = std::move(fWritingCaptions);
-    fEngine.scheme().setFolders(fContent->folders());
+    fEngine.scheme().setFolders(fPlay, fContent->folders());
     showPair(-1, {});
     installScripts(fresh);
     fView->setUrl(GameUrl(QStringLiteral("assets/index.html"), fPlay));
 }
 
-// The channel's client first, then the preview's script with its options, both before the
-// page's own script runs.
 void TPreviewWindow::installScripts(bool fresh) {
-    QWebEngineScriptCollection& scripts = fView->page()->scripts();
-    scripts.clear();
-    scripts.insert(pageScript(QStringLiteral("channel"),
-                              resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
-    const QString options =
-        QStringLiteral("window.quarmelPreviewOptions = {play: %1, start: %2, outlines: %3, fresh: "
-                       "%4};\n")
-            .arg(fPlay)
-            .arg(jsBool(fStartRow >= 0), jsBool(chkOutlines->isChecked()), jsBool(fresh));
-    scripts.insert(pageScript(QStringLiteral("preview"),
-                              options + resourceText(QStringLiteral(":/preview/preview.js"))));
+    InstallPageScripts(*fView->page(), {fPlay, fStartRow >= 0, chkOutlines->isChecked(), fresh});
 }
 
 QList<QSize> TPreviewWindow::shapes() {
     QList<QSize> sizes;
-    for (const Shape& shape : Shapes)
+    for (const ScreenShape& shape : ScreenShapes())
         sizes.append(shape.size);
     return sizes;
 }
@@ -264,18 +221,8 @@ double TPreviewWindow::scale() const {
     return fView->zoomFactor();
 }
 
-// The shape at its size when the stage has room for it, else scaled down to fit.
 void TPreviewWindow::fitShape() {
-    const QSize shape = Shapes[std::max(0, cbShape->currentIndex())].size;
-    const QSize room = fStage->size();
-    const double fit = std::min(
-        {1.0, double(room.width()) / shape.width(), double(room.height()) / shape.height()});
-    const double scale = std::max(SmallestScale, fit);
-    const QSize shown(static_cast<int>(std::lround(shape.width() * scale)),
-                      static_cast<int>(std::lround(shape.height() * scale)));
-    fView->setGeometry(QRect(
-        QPoint((room.width() - shown.width()) / 2, (room.height() - shown.height()) / 2), shown));
-    fView->setZoomFactor(scale);
+    FitShape(*fView, ScreenShapes()[std::max(0, cbShape->currentIndex())].size, fStage->size());
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {

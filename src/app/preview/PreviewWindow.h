@@ -88,7 +88,9 @@ private:
     void startWriting(Request request);
     void written();
     QWidget* createBar();
+    // The preview's script for the next load of the page.
     void installScripts(bool fresh);
+    // The chosen shape placed on the stage.
     void fitShape();
     void showPair(int pair, const QList<QRect>& differences);
     void setOutlines(bool on);

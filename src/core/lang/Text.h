@@ -272,6 +272,24 @@ enum class Text : int {
     PreviewNotWritten = 418,
     // Game preview: the web engine cannot start for the root user with its sandbox on.
     PreviewAsRoot = 419,
+    // Designer: a screen of the game to show.
+    DesignerWelcomeScreen = 440,
+    // Designer: a screen of the game to show.
+    DesignerGameScreen = 441,
+    // Designer: a screen of the game to show.
+    DesignerWonScreen = 442,
+    // Designer: a screen of the game to show.
+    DesignerFailedScreen = 443,
+    // Designer: a screen of the game to show.
+    DesignerAllPlayedScreen = 444,
+    // Designer: a screen of the game to show.
+    DesignerQuestionScreen = 445,
+    // Designer: the web engine that shows the game's screen cannot start for the root user.
+    DesignerAsRoot = 446,
+    // Designer: what a picture row shows for the template's own picture.
+    DesignerDefaultPicture = 447,
+    // Designer: the button of a picture row that restores the template's own picture.
+    DesignerDefaultButton = 448,
     // Editor, Find differences in all pairs: the progress (the pair searched, the number of
     // pairs).
     FindingDifferences = 430,

@@ -5,6 +5,7 @@
 #include "model/XmlHelper.h"
 #include "publish/CancelFlag.h"
 #include "publish/GameAssets.h"
+#include "publish/GameTexts.h"
 #include "publish/PictureCache.h"
 #include "publish/PictureCodec.h"
 #include "settings/GameLook.h"
@@ -210,17 +211,8 @@ void saveImageConfig(const TDifferenceInfoPool& infoPool, const GameLook& look,
 void saveLanguageConfig(const GameLook& look, const QString& configFile) {
     TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
     xml.CreateRoot(QStringLiteral("international"));
-    xml.AddNodeWithValueToRoot(QStringLiteral("usedTime"), look.usedTimeText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("exit"), look.exitText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("wantExit"), look.wantExitText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("ok"), look.okText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("cancel"), look.cancelText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("success"), look.successText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("failed"), look.failedText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), look.differencesLeftText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("allPlayed"), look.allPlayedText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("score"), look.scoreText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("continueRound"), look.continueRoundText);
+    for (const GameText& text : GameTexts())
+        xml.AddNodeWithValueToRoot(QString::fromLatin1(text.key), look.*text.setting);
     xml.Save();
 }
 
