@@ -5,17 +5,23 @@
 // files, making the window), then the page's timeline as the page itself recorded it (navigation,
 // document, DOMContentLoaded, the bridge to the editor, the game ready, the pair shown). The bench
 // waits for the preview's signals and reads the page's timeline once at the end: it does not poll
-// the page. Run as root (as in CI) it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
+// the page. Then it opens the designer with the web engine warm and times it until its screen
+// shows the game, and a picture changed there until the page has drawn it. Run as root (as in CI)
+// it needs QTWEBENGINE_DISABLE_SANDBOX=1 in its environment.
 #include "BenchSupport.h"
 #include "RunningWait.h"
+#include "designer/DesignerScreen.h"
+#include "designer/InterfaceDialog.h"
 #include "document/ProjectDocument.h"
 #include "editor/MainWindow.h"
 #include "editor/PairEditor.h"
 #include "editor/ProjectCommands.h"
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectSettings.h"
 #include "preview/GameScheme.h"
 #include "preview/PreviewContent.h"
+#include "preview/PreviewEngine.h"
 #include "preview/PreviewWindow.h"
 #include "publish/PictureCache.h"
 #include "settings/User.h"
@@ -29,8 +35,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -163,6 +174,69 @@ QString writePhotoProject(const QString& folder) {
     return file;
 }
 
+// The time of a moment the page marked as window[name], in milliseconds since the epoch; 0
+// when it did not.
+double pageTime(QWebEnginePage* page, const QString& name) {
+    double at = 0;
+    bool done = false;
+    page->runJavaScript(QStringLiteral("window.%1 || 0").arg(name), [&](const QVariant& value) {
+        at = value.toDouble();
+        done = true;
+    });
+    waitUntil([&] { return done; });
+    return at;
+}
+
+// Opens the designer with the editor's web engine warm, as the user does after playing, until
+// its screen shows the welcome screen; then chooses a game background of 1280 by 800 pixels on
+// the Game tab and times it until the page has drawn the new picture.
+void timeDesigner(TfrmMain& window) {
+    TPreviewEngine* engine = window.findChild<TPreviewEngine*>();
+    waitUntil([] { return false; }, 1000);
+    const double begin = now();
+    TfrmInterface dialog(window.document(), engine, &window);
+    dialog.show();
+    const bool opened = waitUntil([&] { return dialog.screen().ready(); });
+    QWebEnginePage* page = dialog.screen().view()->page();
+    Out() << "designer opens until its screen shows the game: ";
+    if (!opened) {
+        Out() << "not within " << Patience << " ms" << Qt::endl;
+        return;
+    }
+    Out() << now() - begin << " ms" << Qt::endl;
+
+    QTemporaryDir folder;
+    QImage background(1280, 800, QImage::Format_RGB32);
+    QPainter painter(&background);
+    painter.fillRect(background.rect(), QLinearGradient(0, 0, 1280, 800));
+    painter.end();
+    const QString file = folder.path() + QStringLiteral("/background.png");
+    background.save(file);
+    dialog.findChild<QTabWidget*>(QStringLiteral("pgcInterface"))->setCurrentIndex(1);
+    dialog.findChild<QTabWidget*>(QStringLiteral("pgcBitmaps"))->setCurrentIndex(1);
+    auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("lvGame"));
+    list->selectRow(0);
+    bool listening = false;
+    page->runJavaScript(QStringLiteral(R"(
+      document.querySelector('#game .backdrop').addEventListener('load', function () {
+        requestAnimationFrame(function () { window.pictureDrawn = performance.timeOrigin + performance.now(); });
+      }); true)"),
+                        [&](const QVariant&) { listening = true; });
+    waitUntil([&] { return listening; });
+    waitUntil([] { return false; }, 500);
+    auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("edtImagePath2"));
+    const double changed = now();
+    path->setText(file);
+    emit path->textEdited(file);
+    const double returned = now();
+    waitUntil([&] { return pageTime(page, QStringLiteral("pictureDrawn")) > 0; });
+    const double drawn = pageTime(page, QStringLiteral("pictureDrawn"));
+    Out() << "a game background chosen (1280x800) until the page draws it: " << drawn - changed
+          << " ms" << Qt::endl
+          << "  the editor held up (thumbnail, picture converted as published): "
+          << returned - changed << " ms" << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -237,6 +311,7 @@ int main(int argc, char* argv[]) {
     waitUntil([&] { return !window.preview()->writingRest(); }, 10 * Patience);
     Out() << "  every picture of the photo project written: " << whole.nsecsElapsed() / 1e6 << " ms"
           << Qt::endl;
+    timeDesigner(window);
     Out() << "peak memory " << PeakMemoryMiB() << " MiB" << Qt::endl;
     return 0;
 }

@@ -1,15 +1,22 @@
 // Publishes generated 100-pair projects, one of drawn pictures and one of noisy photo-like
-// pictures (1024x768 JPEGs at quality 90), with both picture settings, and prints beside our
-// times, in the same run: the same work done by hand with standard tools (ImageMagick's convert
-// to PNG, zip, jarsigner, zipalign) and the floor of the picture stage (decoding plus the
-// fastest PNG encoding whose files stay within 2% of libpng's defaults, on every core).
+// pictures (1024x768 JPEGs at quality 90), with both picture settings, again after one mark
+// changed (from the picture cache), as an App Bundle (its modules' sizes), and once stopped,
+// and prints beside our times, in the same run: the same work done by hand with standard tools
+// (ImageMagick's convert to PNG, zip, jarsigner, zipalign) and the floor of the picture stage
+// (decoding plus the fastest PNG encoding whose files stay within 2% of libpng's defaults, on every
+// core). The photo project is also published as a web game, whose zip is weighed against its
+// JPEGs; the demo's web zip is weighed first.
 #include "BenchSupport.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectFile.h"
+#include "publish/AppBundle.h"
+#include "publish/CancelFlag.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PictureCodec.h"
 #include "tools/JavaRuntime.h"
 #include "tools/KeyTool.h"
 #include "util/AppUtils.h"
+#include "util/Error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +27,9 @@
 #include <atomic>
 #include <map>
 #include <png.h>
+#include <sys/resource.h>
 #include <thread>
+#include <zip.h>
 #include <zlib.h>
 
 using namespace quarmel;
@@ -91,10 +100,18 @@ struct PublishFigures {
     double signAndAlign = 0;
     qint64 bytes = 0;
     double peakMiB = 0;
+    double toolPeakMiB = 0; // the largest tool the publish ran
 };
 
+// The largest resident size of a program this one has waited for.
+double childPeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
 PublishFigures publish(const Project& project, const QString& work, bool compact,
-                       const QString& dest) {
+                       const QString& dest, const TCancelFlag* stop = nullptr) {
     std::map<QString, double> marks;
     QElapsedTimer timer;
     // The template's own look.
@@ -104,6 +121,9 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
     info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,
             "com.example",      "bench",  1,       "1.0"};
     info.compactPictures = compact;
+    info.format = FormatOfPath(dest);
+    info.aapt2 = FindAapt2(QString());
+    publisher.setCancelFlag(stop);
     timer.start();
     publisher.PublishApplication(0, QString());
     PublishFigures figures;
@@ -115,7 +135,42 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
     figures.signAndAlign = figures.total - marks[LangText(Text::ProgressAligning)];
     figures.bytes = QFileInfo(dest).size();
     figures.peakMiB = PeakMemoryMiB();
+    figures.toolPeakMiB = childPeakMiB();
     return figures;
+}
+
+// The seconds from a stop asked for, once the publish is well under way, to its end.
+double stopTime(const Project& project, const QString& work, const QString& dest) {
+    TCancelFlag stop;
+    QElapsedTimer stopped;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        stopped.start();
+        stop.cancel();
+    });
+    try {
+        publish(project, work, false, dest, &stop);
+    } catch (const Error&) {
+        return seconds(stopped);
+    }
+    return -1; // finished before the stop
+}
+
+// The compressed sizes of the bundle's modules: base/ and each asset pack.
+std::map<QString, qint64> moduleSizes(const QString& bundle) {
+    std::map<QString, qint64> sizes;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(bundle).constData(), ZIP_RDONLY, &error);
+    for (zip_int64_t i = 0; archive && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        const QString name = QString::fromUtf8(stat.name);
+        if (name.contains(u'/'))
+            sizes[name.section(u'/', 0, 0)] += static_cast<qint64>(stat.comp_size);
+    }
+    if (archive)
+        zip_discard(archive);
+    return sizes;
 }
 
 // ImageMagick itself (a wrapper earlier in the path would add its own start-up time).
@@ -259,7 +314,17 @@ void benchProject(Project& project, bool photos, const QString& work) {
 
     const QString lossless = work + project.name + "-lossless.apk";
     const PublishFigures png = publish(project, work, false, lossless);
+    project.pairs.front().addDifference({10, 10, 40, 40}); // one mark more
+    const PublishFigures again = publish(project, work, false, lossless);
+    const QString bundle = work + project.name + "-lossless.aab";
+    const PublishFigures aab = publish(project, work, false, bundle);
+    // A cache of its own: the pictures are converted again when the stop comes.
+    qputenv("XDG_CACHE_HOME", (work + project.name + "-stop-cache").toUtf8());
+    const double stop = stopTime(project, work, work + project.name + "-stopped.apk");
+    qputenv("XDG_CACHE_HOME", (work + ".cache").toUtf8());
     const PublishFigures jpeg = publish(project, work, true, work + project.name + "-compact.apk");
+    const PublishFigures web =
+        publish(project, work, true, work + project.name + "-web.zip");
     const double hand = byHand(project, work, lossless);
     Out() << "PNG encodings of every twentieth picture:" << Qt::endl;
     const PngSettings& fastest = fastestWithin2Percent(sources);
@@ -276,12 +341,52 @@ void benchProject(Project& project, bool photos, const QString& work) {
     row("  picture stage", png.pictures, ratio(png.pictures, floor) + " x the floor (goal <= 1.2)");
     row("  pack", png.pack, {});
     row("  sign and align", png.signAndAlign, {});
+    row("  peak memory (MiB): publisher, largest tool", png.peakMiB,
+        QString::number(png.toolPeakMiB, 'f', 0) + " -> together at most " +
+            QString::number(png.peakMiB + png.toolPeakMiB, 'f', 0) + " (goal < 400)");
+    Out() << "  passes over the package's bytes: pack 1, align 1, sign 2 (write, digest), "
+             "signer's copy back 1, copy to the destination 1"
+          << Qt::endl;
+    row("publish again, one mark changed", again.total,
+        ratio(again.total, png.total) + " x the first (goal <= 0.15)");
+    row("publish stopped after 2 s: stop took", stop, "(goal <= 1)");
+    QString modules;
+    for (const auto& [module, bytes] : moduleSizes(bundle))
+        modules += module + ' ' + mib(bytes) + "  ";
+    row("bundle, lossless (PNG)", aab.total, modules);
     row("publish, compact (JPEG)", jpeg.total,
         "package " + mib(jpeg.bytes) + ", " + ratio(jpeg.total, hand) + " x by hand");
     row("  picture stage", jpeg.pictures, ratio(jpeg.pictures, floor) + " x the floor");
+    row("publish, web (compact)", web.total,
+        "zip " + mib(web.bytes) + ", " + ratio(web.bytes, sourceBytes) +
+            " x the source JPEGs (goal <= 1.15), " + ratio(web.total, jpeg.total) +
+            " x the compact package's time (goal <= 1)");
     row("by hand: convert, zip, jarsigner, zipalign", hand, {});
     row("floor: decode + encode on all cores", floor, QStringLiteral("with ") + fastest.name);
     Out() << "source JPEGs: " << mib(sourceBytes) << Qt::endl;
+}
+
+// The demo project as a web game: the size of its zip.
+void benchDemoWebGame(const QString& work) {
+    const ProjectData demo = ReadProjectFile(ProgramFolder() + "demo/demo.xml");
+    TDifferenceInfoPool pool;
+    for (const TDifferenceInfo& pair : demo.pairs)
+        pool.put(&pair);
+    TFindDifferencePublish publisher(pool, GameLook(), demo.settings);
+    TPublishInfo& info = publisher.publishInfo();
+    info.appName = demo.settings.ApplicationName;
+    info.packagePrefix = demo.settings.PackagePrefix;
+    info.packageName = demo.settings.packageName;
+    info.format = TPackageFormat::Web;
+    info.compactPictures = true;
+    info.destPath = work + "demo.zip";
+    QElapsedTimer timer;
+    timer.start();
+    publisher.PublishApplication(0, QString());
+    Out() << QStringLiteral("demo as a web game: %1 s, zip %2 (goal < 3 MB)")
+                 .arg(seconds(timer), 0, 'f', 2)
+                 .arg(QString::number(QFileInfo(info.destPath).size() / 1e6, 'f', 2) + " MB")
+          << Qt::endl;
 }
 
 } // namespace
@@ -290,6 +395,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     SetProgramFolder(
         QFileInfo(QCoreApplication::applicationDirPath() + "/../bin").absoluteFilePath());
     LoadLanguageStrings(LangStrings(), LastLangEntry, QStringLiteral("Language/English.lng"),
@@ -302,6 +408,7 @@ int main(int argc, char* argv[]) {
     keys.SetCreatorName("Bench");
     keys.CreateKey();
     Out() << "Cores: " << std::thread::hardware_concurrency() << Qt::endl;
+    benchDemoWebGame(work);
 
     // "drawn" or "photos" runs that project alone.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -76,6 +76,7 @@
     var data = play.data();
     play.sample(progress);
     data.pairs = samplePairs();
+    view.showPlayable(true);
     data.config = Object.assign({}, data.config, {
       imageNumber: 1, imageAddNumber: 0, imageHelpNumber: Math.max(1, data.config.imageHelpNumber)
     });

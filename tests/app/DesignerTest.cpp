@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
+#include "designer/DesignerScreen.h"
 #include "designer/InterfaceDialog.h"
 #include "document/ProjectDocument.h"
 #include "lang/LangStrings.h"
@@ -27,10 +28,6 @@ using namespace quarmel;
 using quarmel::test::TPrompterScope;
 
 namespace {
-
-QString templatePicture(const char* file) {
-    return ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable-mdpi/" + file;
-}
 
 QString templateSound(const char* file) {
     return ProgramFolder() + "Resources/ReraZerorazodoDuRaz/assets/" + file;
@@ -70,7 +67,7 @@ class Designer : public quarmel::test::TempFolderTest {
 protected:
     void SetUp() override {
         UserSettings() = TUser(path("UserConfig"));
-        fDialog = std::make_unique<TfrmInterface>(fDocument);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
     }
     void TearDown() override { fDialog.reset(); }
@@ -104,34 +101,26 @@ protected:
         image.save(file, "PNG");
         return file;
     }
-    QSize mockupPictureSize(const QString& element) const {
-        return child<QLabel>(element)->pixmap().size();
-    }
-    void pressOK() { child<QPushButton>("btnOK")->click(); }
-
     const GameLook& look() const { return fDocument.look(); }
+    void pressOK() { child<QPushButton>("btnOK")->click(); }
 
     TPrompterScope fPrompter;
     ProjectDocument fDocument;
     std::unique_ptr<TfrmInterface> fDialog;
 };
 
-TEST_F(Designer, OkWithoutChangesStoresTheTemplateFilesShown) {
+// Pictures the user did not choose stay the template's, which the game then shows: they are
+// stored empty, whatever the template's folder; sounds are stored as shown.
+TEST_F(Designer, OkWithoutChangesKeepsTheTemplatesPictures) {
     pressOK();
     EXPECT_EQ(fDialog->result(), QDialog::Accepted);
-    EXPECT_EQ(fDocument.package().applicationIcon,
-              ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png");
-    const GameLook& settings = look();
+    EXPECT_EQ(fDocument.package().applicationIcon, "");
     const std::pair<QString GameLook::*, QString> expected[] = {
-        {&GameLook::adBarPicture, templatePicture("ad_preload.jpg")},
-        {&GameLook::welcomeBackground, templatePicture("welcomebg.jpg")},
-        {&GameLook::welcomeTitle, templatePicture("flag.png")},
-        {&GameLook::selectedDifficultLevel, templatePicture("button_difficult_selected.png")},
-        {&GameLook::selectedPlayButton, templatePicture("button_start_select.png")},
-        {&GameLook::gameBackground, templatePicture("playbg.jpg")},
-        {&GameLook::differenceIcon, templatePicture("circle.png")},
-        {&GameLook::resultBackground, templatePicture("tipbg.png")},
-        {&GameLook::nextButton, templatePicture("button_next.png")},
+        {&GameLook::adBarPicture, ""},
+        {&GameLook::welcomeBackground, ""},
+        {&GameLook::selectedDifficultLevel, ""},
+        {&GameLook::gameBackground, ""},
+        {&GameLook::nextButton, ""},
         {&GameLook::startMusic, templateSound("bg.ogg")},
         {&GameLook::gameMusic, templateSound("back2new.ogg")},
         {&GameLook::loseSound, templateSound("lose.ogg")},
@@ -140,15 +129,18 @@ TEST_F(Designer, OkWithoutChangesStoresTheTemplateFilesShown) {
         {&GameLook::staticAdLink, ""},
     };
     for (const auto& [setting, value] : expected) {
-        EXPECT_EQ(settings.*setting, value);
+        EXPECT_EQ(look().*setting, value);
         EXPECT_TRUE(value.isEmpty() || QFile::exists(value)) << value.toStdString();
     }
-    EXPECT_EQ(settings.roundSeconds, 100);
-    EXPECT_EQ(settings.secondsLessPerRound, 10);
-    EXPECT_EQ(settings.firstRoundPairs, 1);
-    EXPECT_EQ(settings.pairsAddedPerRound, 2);
-    EXPECT_FALSE(settings.showStaticAd);
-    EXPECT_FALSE(settings.compactPictures);
+    EXPECT_EQ(look(), [] {
+        GameLook defaults;
+        defaults.startMusic = templateSound("bg.ogg");
+        defaults.gameMusic = templateSound("back2new.ogg");
+        defaults.alarmSound = templateSound("alarm.ogg");
+        defaults.winSound = templateSound("win.ogg");
+        defaults.loseSound = templateSound("lose.ogg");
+        return defaults;
+    }());
 }
 
 TEST_F(Designer, OkStoresEveryPageEdited) {
@@ -159,23 +151,22 @@ TEST_F(Designer, OkStoresEveryPageEdited) {
     type("edtAdUrl", "https://example.org/");
     type("edtReduceTime", "25");
     child<QComboBox>("cbbPictures")->setCurrentText("Compact (JPEG)");
-    selectRow("lvInMenus", 4);
+    selectRow("lvInMenus", 3);
     type("edtMenuValue", "D'accord");
     type("edtLose", path("lose.wav"));
     selectRow("lvResult", 1);
     type("edtImagePath3", exitButton);
     pressOK();
 
-    const GameLook& settings = look();
     EXPECT_EQ(fDocument.package().applicationIcon, icon);
-    EXPECT_TRUE(settings.showStaticAd);
-    EXPECT_EQ(settings.staticAdLink, "https://example.org/");
-    EXPECT_EQ(settings.secondsLessPerRound, 25);
-    EXPECT_TRUE(settings.compactPictures);
-    EXPECT_EQ(settings.okText, "D'accord");
-    EXPECT_EQ(settings.loseSound, path("lose.wav"));
-    EXPECT_EQ(settings.exitButton, exitButton);
-    EXPECT_EQ(settings.resultBackground, templatePicture("tipbg.png"));
+    EXPECT_TRUE(look().showStaticAd);
+    EXPECT_EQ(look().staticAdLink, "https://example.org/");
+    EXPECT_EQ(look().secondsLessPerRound, 25);
+    EXPECT_TRUE(look().compactPictures);
+    EXPECT_EQ(look().okText, "D'accord");
+    EXPECT_EQ(look().loseSound, path("lose.wav"));
+    EXPECT_EQ(look().exitButton, exitButton);
+    EXPECT_EQ(look().resultBackground, "");
 }
 
 TEST_F(Designer, CancelStoresNothing) {
@@ -188,7 +179,7 @@ TEST_F(Designer, CancelStoresNothing) {
     const QByteArray before = quarmel::test::readFile(UserSettings().fileName());
     const GameLook lookBefore = look();
     for (const auto& close : closers) {
-        fDialog = std::make_unique<TfrmInterface>(fDocument);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
         type("edtGameIcon", picture("icon.png", {48, 48}));
         child<QCheckBox>("chkStaticAd")->click();
@@ -226,7 +217,7 @@ TEST_F(Designer, NumbersStayWithinTheirRanges) {
         GameLook stored = look();
         stored.*test.setting = test.stored;
         fDocument.reset({}, stored, {}, {});
-        fDialog = std::make_unique<TfrmInterface>(fDocument);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
         auto* number = child<QSpinBox>(QStringLiteral("ud") + test.name);
         EXPECT_EQ(number->value(), test.shown);
@@ -246,6 +237,8 @@ TEST_F(Designer, NumbersStayWithinTheirRanges) {
     }
 }
 
+// The game shows its English text for an empty value: an empty row shows that text in grey,
+// and typing it stores nothing.
 TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
     struct Case {
         int row;
@@ -254,27 +247,33 @@ TEST_F(Designer, EnglishGameTextsAreStoredEmpty) {
         const char* stored;
     };
     const Case cases[] = {
-        {3, "Exit", &GameLook::exitText, ""},
-        {3, "Sortir", &GameLook::exitText, "Sortir"},
-        {3, "exit", &GameLook::exitText, "exit"},
+        {1, "Exit", &GameLook::exitText, ""},
+        {1, "Sortir", &GameLook::exitText, "Sortir"},
+        {1, "exit", &GameLook::exitText, "exit"},
         {0, "Used time: $ seconds.", &GameLook::usedTimeText, ""},
-        {2, "$ restants", &GameLook::differencesLeftText, "$ restants"},
+        {7, "$ restants", &GameLook::differencesLeftText, "$ restants"},
         {8, "All pairs played!", &GameLook::allPlayedText, ""},
         {9, "Score : $", &GameLook::scoreText, "Score : $"},
         {10, "Continuer : manche $", &GameLook::continueRoundText, "Continuer : manche $"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.typed);
-        fDialog = std::make_unique<TfrmInterface>(fDocument);
+        fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
         fDialog->show();
         selectRow("lvInMenus", test.row);
         type("edtMenuValue", test.typed);
-        // Another row, then back: the field shows the value, or the English text when empty.
+        // Another row, then back: the field shows the value, the English text as its
+        // placeholder.
         selectRow("lvInMenus", test.row == 0 ? 1 : 0);
         selectRow("lvInMenus", test.row);
         const auto* list = child<QTableWidget>("lvInMenus");
-        EXPECT_EQ(child<QLineEdit>("edtMenuValue")->text(),
-                  *test.stored ? test.stored : list->item(test.row, 0)->text());
+        const QString english = list->item(test.row, 0)->text();
+        EXPECT_EQ(child<QLineEdit>("edtMenuValue")->text(), test.stored);
+        EXPECT_EQ(child<QLineEdit>("edtMenuValue")->placeholderText(), english);
+        const QTableWidgetItem* value = list->item(test.row, 1);
+        EXPECT_EQ(value->text(), *test.stored ? test.stored : english);
+        EXPECT_EQ(value->foreground().color() == list->palette().color(QPalette::PlaceholderText),
+                  !*test.stored);
         pressOK();
         EXPECT_EQ(look().*test.setting, test.stored);
     }
@@ -330,26 +329,32 @@ TEST_F(Designer, PlayAndStopButtonsFollowThePlayer) {
     EXPECT_FALSE(enabled("btnStopStartBg"));
 }
 
-TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
+// A picture row shows the file in use: its thumbnail and name ("Default" for the template's),
+// the whole path in its tooltip; its Default button brings back the template's picture.
+TEST_F(Designer, PictureRowsShowTheFileInUse) {
     struct Case {
         const char* list;
         int row;
         const char* button;
         int number;
-        QStringList elements;
         QString GameLook::*setting;
     };
     const Case cases[] = {
-        {"lvWelcome", 1, "btnSelWelcomePath", 1, {"imgTitle"}, &GameLook::welcomeTitle},
-        {"lvWelcome", 3, "btnSelWelcomePath", 1, {}, &GameLook::selectedEasyLevel},
-        {"lvGame",
-         0,
-         "btnSelGamePath",
-         2,
-         {"imgGameBackground", "imgResultBackground"},
-         &GameLook::gameBackground},
-        {"lvResult", 2, "btnSelResultPath", 3, {"imgReplay"}, &GameLook::replayButton},
+        {"lvWelcome", 1, "btnSelWelcomePath", 1, &GameLook::welcomeTitle},
+        {"lvWelcome", 3, "btnSelWelcomePath", 1, &GameLook::selectedEasyLevel},
+        {"lvGame", 0, "btnSelGamePath", 2, &GameLook::gameBackground},
+        {"lvResult", 2, "btnSelResultPath", 3, &GameLook::replayButton},
     };
+    for (const char* list : {"lvWelcome", "lvGame", "lvResult"}) {
+        const auto* table = child<QTableWidget>(list);
+        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "File");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QTableWidgetItem* file = table->item(row, 1);
+            EXPECT_EQ(file->text(), LangText(Text::DesignerDefaultPicture));
+            EXPECT_TRUE(QFile::exists(file->toolTip())) << file->toolTip().toStdString();
+            EXPECT_FALSE(file->icon().isNull());
+        }
+    }
     int side = 20;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.list);
@@ -360,65 +365,75 @@ TEST_F(Designer, AChosenPictureShowsInItsPreviewAndMockups) {
         child<QToolButton>(test.button)->click();
         const QString number = QString::number(test.number);
         EXPECT_EQ(child<QLineEdit>("edtImagePath" + number)->text(), file);
-        EXPECT_FALSE(child<QLabel>("ieImage" + number)->pixmap().isNull());
         EXPECT_EQ(text("lblImageSize" + number), LangText(Text::PictureSize, side * 2, side));
-        EXPECT_EQ(child<QTableWidget>(test.list)->item(test.row, 1)->text(), file);
-        for (const QString& element : test.elements)
-            EXPECT_EQ(mockupPictureSize(element), QSize(side * 2, side));
+        const QTableWidgetItem* row = child<QTableWidget>(test.list)->item(test.row, 1);
+        EXPECT_EQ(row->text(), QStringLiteral("p%1.png").arg(side));
+        EXPECT_EQ(row->toolTip(), file);
     }
+    // The Default button of the second case's row.
+    child<QPushButton>("btnDefault1_3")->click();
+    EXPECT_EQ(child<QTableWidget>("lvWelcome")->item(3, 1)->text(),
+              LangText(Text::DesignerDefaultPicture));
+
     fPrompter->files = {picture("icon.png", {64, 64})};
     child<QToolButton>("btnGameIcon")->click();
     EXPECT_EQ(text("lblGameIconSize"), LangText(Text::PictureSize, 64, 64));
     child<QPushButton>("btnDefaultGameIcon")->click();
-    const QString icon = ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png";
-    EXPECT_EQ(child<QLineEdit>("edtGameIcon")->text(), icon);
-    const QSize iconSize = QImage(icon).size();
+    EXPECT_EQ(child<QLineEdit>("edtGameIcon")->text(), "");
+    const QSize iconSize =
+        QImage(ProgramFolder() + "Resources/ReraZerorazodoDuRaz/res/drawable/icon.png").size();
     EXPECT_EQ(text("lblGameIconSize"),
               LangText(Text::PictureSize, iconSize.width(), iconSize.height()));
     pressOK();
-    int stored = 20;
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.list);
-        EXPECT_EQ(look().*test.setting, path(QStringLiteral("p%1.png").arg(++stored)));
-    }
+    EXPECT_EQ(look().welcomeTitle, path("p21.png"));
+    EXPECT_EQ(look().selectedEasyLevel, "");
+    EXPECT_EQ(look().gameBackground, path("p23.png"));
+    EXPECT_EQ(look().replayButton, path("p24.png"));
+    EXPECT_EQ(fDocument.package().applicationIcon, "");
 }
 
+// A file that shows no picture marks its row with the publisher's decoder's reason; it is kept,
+// and publishing refuses it.
 TEST_F(Designer, PathsThatShowNoPicture) {
     quarmel::test::writeFile(path("notes.png"), "not a picture at all");
+    quarmel::test::writeFile(path("bomb.gif"), quarmel::test::TinyGifClaimingHugeSize());
     selectRow("lvWelcome", 2);
     type("edtImagePath1", picture("good.png", {50, 40}));
-    ASSERT_EQ(mockupPictureSize("imgEasy"), QSize(50, 40));
-    // An empty or missing path keeps the size label; a file that is no picture says so. The
-    // mock-up keeps the last picture either way.
+    const QTableWidgetItem* row = child<QTableWidget>("lvWelcome")->item(2, 1);
+    ASSERT_EQ(row->text(), "good.png");
     const std::pair<QString, QString> cases[] = {
-        {path("missing.png"), LangText(Text::PictureSize, 50, 40)},
-        {QString(), LangText(Text::PictureSize, 50, 40)},
-        {path("notes.png"), LangText(Text::NotAPicture)},
+        {path("missing.png"), "missing.png"},
+        {path("notes.png"), "notes.png"},
+        {path("bomb.gif"), "bomb.gif"},
     };
-    for (const auto& [file, sizeLabel] : cases) {
+    for (const auto& [file, name] : cases) {
+        SCOPED_TRACE(name.toStdString());
         type("edtImagePath1", file);
-        EXPECT_TRUE(child<QLabel>("ieImage1")->pixmap().isNull());
-        EXPECT_EQ(text("lblImageSize1"), sizeLabel);
-        EXPECT_EQ(mockupPictureSize("imgEasy"), QSize(50, 40));
+        EXPECT_EQ(text("lblImageSize1"), LangText(Text::NotAPicture));
+        EXPECT_TRUE(row->text().startsWith(name + ": ")) << row->text().toStdString();
+        EXPECT_GT(row->text().size(), name.size() + 2);
+        EXPECT_TRUE(row->toolTip().startsWith(file + '\n'));
     }
-    // The publisher's decoder judges the picture, and its reason shows on the size label.
-    quarmel::test::writeFile(path("bomb.gif"), quarmel::test::TinyGifClaimingHugeSize());
-    type("edtImagePath1", path("bomb.gif"));
-    EXPECT_EQ(text("lblImageSize1"), LangText(Text::NotAPicture));
-    EXPECT_EQ(
-        child<QLabel>("lblImageSize1")->toolTip(),
-        LangText(Text::CannotOpenFile, path("bomb.gif"), quarmel::test::TooSmallForHugePicture));
+    EXPECT_TRUE(row->text().endsWith(
+        LangText(Text::CannotOpenFile, path("bomb.gif"), quarmel::test::TooSmallForHugePicture)));
     EXPECT_TRUE(fPrompter->asked().isEmpty());
+    pressOK();
+    EXPECT_EQ(look().easyLevel, path("bomb.gif"));
 }
 
-TEST_F(Designer, APathTypedWithNoRowSelectedOnlyRefreshesThePreview) {
-    const QString file = picture("free.png", {33, 22});
-    const QSize before = mockupPictureSize("imgGameBackground");
-    type("edtImagePath2", file);
-    EXPECT_EQ(text("lblImageSize2"), LangText(Text::PictureSize, 33, 22));
-    EXPECT_EQ(mockupPictureSize("imgGameBackground"), before);
+TEST_F(Designer, APathTypedWithNoRowSelectedChangesNoRow) {
+    type("edtImagePath2", picture("free.png", {33, 22}));
+    const auto* list = child<QTableWidget>("lvGame");
+    for (int row = 0; row < list->rowCount(); ++row)
+        EXPECT_EQ(list->item(row, 1)->text(), LangText(Text::DesignerDefaultPicture));
     pressOK();
-    EXPECT_EQ(look().gameBackground, templatePicture("playbg.jpg"));
+    EXPECT_EQ(look().gameBackground, "");
+}
+
+// Without a web engine the designer works, and its screen pane says why it shows nothing.
+TEST_F(Designer, WithoutAWebEngineThePaneSaysWhy) {
+    EXPECT_EQ(text("lblNoScreen"), LangText(Text::DesignerAsRoot));
+    EXPECT_EQ(fDialog->screen().view(), nullptr);
 }
 
 TEST_F(Designer, StaticAdCheckBoxEnablesTheLink) {
@@ -446,7 +461,7 @@ TEST_F(Designer, TextsComeFromTheFormsLanguageFile) {
     quarmel::test::writeFile(path("program/Language/uFrmInterface.lng"), bytes);
     const quarmel::test::ProgramFolderScope programFolder(path("program/"));
     ProjectDocument document;
-    TfrmInterface dialog(document);
+    TfrmInterface dialog(document, nullptr);
     dialog.show();
 
     EXPECT_EQ(dialog.windowTitle(), "Interface du jeu");
@@ -485,9 +500,11 @@ TEST_F(Designer, ABackgroundRowOffersPlayAgainWhenItsPreviewEndsOrFails) {
 
 // The default look: saved from what the designer shows, for new projects; used, it replaces
 // what the pages show, and OK makes it the project's.
+// The default look: saved from what the designer shows, for new projects; used, it replaces
+// what the pages show, and OK makes it the project's.
 TEST_F(Designer, SavesAndUsesTheDefaultLook) {
     type("edtRoundTime", "42");
-    selectRow("lvInMenus", 4);
+    selectRow("lvInMenus", 3);
     type("edtMenuValue", QString("D'accord ]]>"));
     child<QPushButton>("btnSaveDefaultLook")->click();
     TUser saved(path("UserConfig"));
@@ -499,7 +516,7 @@ TEST_F(Designer, SavesAndUsesTheDefaultLook) {
 
     fDialog->reject();
     fDocument.reset({}, GameLook(), {}, {});
-    fDialog = std::make_unique<TfrmInterface>(fDocument);
+    fDialog = std::make_unique<TfrmInterface>(fDocument, nullptr);
     fDialog->show();
     EXPECT_EQ(child<QSpinBox>("udRoundTime")->value(), 100);
     child<QPushButton>("btnUseDefaultLook")->click();

@@ -38,7 +38,7 @@ template <typename Form> std::unique_ptr<QWidget> makeForm() {
 // The designer of a project of its own.
 std::unique_ptr<QWidget> makeDesigner() {
     auto* document = new ProjectDocument;
-    auto designer = std::make_unique<TfrmInterface>(*document);
+    auto designer = std::make_unique<TfrmInterface>(*document, nullptr);
     document->setParent(designer.get());
     return designer;
 }

@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "EditorFixture.h"
 #include "SmallDisk.h"
+#include "designer/DesignerScreen.h"
 #include "designer/InterfaceDialog.h"
 #include "document/PairListModel.h"
 #include "document/ProjectDocument.h"
@@ -920,7 +921,7 @@ TEST_F(MainWindow, TheMarkStyleIsAViewChoice) {
 }
 
 // For root the web engine starts only with its sandbox off, and would otherwise end the whole
-// program: Play says why instead, and the editor goes on.
+// program: Play says why instead, and the editor goes on; the designer opens without the game.
 TEST_F(MainWindow, PlayWhereTheWebEngineCannotStartSaysWhy) {
     if (TPreviewEngine::canStart())
         GTEST_SKIP() << "the web engine can start here (not root, or its sandbox is off)";
@@ -930,4 +931,15 @@ TEST_F(MainWindow, PlayWhereTheWebEngineCannotStartSaysWhy) {
     EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::PreviewAsRoot)});
     EXPECT_EQ(fWindow.preview(), nullptr);
     EXPECT_TRUE(fWindow.isVisible());
+    // The designer opens without the game's screen, and says why in its place.
+    bool opened = false;
+    WhenModalShown<TfrmInterface>([&](TfrmInterface& designer) {
+        opened = true;
+        EXPECT_EQ(designer.screen().view(), nullptr);
+        const auto* why = designer.findChild<QLabel*>("lblNoScreen");
+        EXPECT_TRUE(why && why->text() == LangText(Text::DesignerAsRoot));
+        designer.reject();
+    });
+    fWindow.action("actInterface")->trigger();
+    EXPECT_TRUE(opened);
 }

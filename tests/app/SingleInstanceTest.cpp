@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -59,6 +60,36 @@ public:
         return QDir(path("tmp")).entryList({"quarmel-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
+    // Leaves a preview folder as an editor that was killed leaves it: private, its lock naming
+    // a process that is gone. Gives the folder's name.
+    QString leaveKilledEditorsFolder() const {
+        const QString name = "quarmel-preview-killed";
+        QDir(path("tmp")).mkdir(name);
+        const QString folder = path("tmp/" + name);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QProcess gone;
+        gone.start("true");
+        gone.waitForStarted();
+        const QByteArray pid = QByteArray::number(gone.processId());
+        gone.waitForFinished();
+        // The lock as a running editor writes it, then handed to the process gone.
+        const QString lockName = folder + "/in-use.lock";
+        QByteArray lock;
+        {
+            QLockFile held(lockName);
+            held.tryLock(0);
+            QFile file(lockName);
+            file.open(QIODevice::ReadOnly);
+            lock = file.readAll();
+        }
+        lock.replace(0, lock.indexOf('\n'), pid);
+        QFile file(lockName);
+        file.open(QIODevice::WriteOnly);
+        file.write(lock);
+        return name;
+    }
+
     QString writeProject(const QString& name) const {
         ProjectSettings settings;
         settings.ApplicationName = name;
@@ -101,7 +132,6 @@ TEST(SingleInstance, OpensTheProjectNamedAlsoThroughTheRunningEditor) {
     QProcess first;
     home.start(first, {alpha});
     EXPECT_TRUE(QTest::qWaitFor([&] { return home.lastOpened() == alpha; }, Patience));
-    EXPECT_FALSE(home.workFolders().isEmpty());
 
     QProcess second;
     home.start(second, {"projects/Beta.xml"});
@@ -120,29 +150,12 @@ TEST(SingleInstance, OpensTheProjectNamedAlsoThroughTheRunningEditor) {
 // Folders a killed editor left are removed when the next one starts.
 TEST(SingleInstance, AKilledEditorsFoldersGoAtTheNextStart) {
     EditorHome home;
-    QProcess killed;
-    home.start(killed);
-    // Killed once its folder is made and locked.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QStringList folders = home.workFolders();
-            return !folders.isEmpty() &&
-                   QFileInfo::exists(home.path("tmp/" + folders.first() + "/in-use.lock"));
-        },
-        Patience));
-    const QStringList left = home.workFolders();
-    killed.kill(); // SIGKILL: no chance to clean up
-    killed.waitForFinished();
-    ASSERT_EQ(home.workFolders(), left);
+    const QString left = home.leaveKilledEditorsFolder();
+    ASSERT_EQ(home.workFolders(), QStringList{left});
 
     QProcess next;
     home.start(next);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QStringList now = home.workFolders();
-            return !now.isEmpty() && !now.contains(left.first());
-        },
-        Patience))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.workFolders().isEmpty(); }, Patience))
         << home.workFolders().join(' ').toStdString();
     next.terminate();
     ASSERT_TRUE(next.waitForFinished(Patience));

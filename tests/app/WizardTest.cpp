@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -21,9 +22,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -110,16 +113,20 @@ protected:
 
     // A wizard shown on the screen, publishing the test's pair of a project with package. The
     // publisher runs on a thread of its own; onLine runs on the wizard's, after the wizard has
-    // shown the line. The wizard's choices become the project's when it goes.
+    // shown the line, and afterLine on the publisher's, after handing the line on. The wizard's
+    // choices become the project's when it goes.
     struct Run {
         Run(ProjectSettings& package, const TDifferenceInfoPool& pool,
-            std::function<void(TfrmPublish&)> onLine = {})
+            std::function<void(TfrmPublish&)> onLine = {},
+            std::function<void(const QString&)> afterLine = {})
             : package(package)
-            , publisher(pool, GameLook(), package, [this, onLine](const QString& line) {
+            , publisher(pool, GameLook(), package, [this, onLine, afterLine](const QString& line) {
                 wizard.progressHandler()(line);
                 if (onLine)
                     QMetaObject::invokeMethod(
                         &wizard, [this, onLine] { onLine(wizard); }, Qt::QueuedConnection);
+                if (afterLine)
+                    afterLine(line);
             }) {
             wizard.setProject(package, GameLook());
             wizard.setPublisher(&publisher);
@@ -146,6 +153,7 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     QStringList steps;
     QStringList bar;
     bool buttonsDuringSteps = false;
+    bool cancelDuringSteps = true;
     {
         Run run(fPackage, fPool, [&](TfrmPublish& wizard) {
             steps << child<QLabel>(wizard, "lblProgress")->text();
@@ -154,8 +162,9 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
                        .arg(progress->isVisible() ? progress->format() : QString())
                        .arg(progress->value())
                        .arg(progress->maximum());
-            for (const char* name : {"btnBack", "btnNext", "btnFinish", "btnCancel"})
+            for (const char* name : {"btnBack", "btnNext", "btnFinish"})
                 buttonsDuringSteps |= button(wizard, name)->isEnabled();
+            cancelDuringSteps &= button(wizard, "btnCancel")->isEnabled();
         });
         TfrmPublish& wizard = run.wizard;
         EXPECT_EQ(wizard.windowTitle(), LangText(Text::PublishCaption, QStringLiteral("New game")));
@@ -240,10 +249,11 @@ TEST_F(Wizard, NewKeyStoreLeadsToAVerifiedPackageAndIsAcceptedStraightAwayNextTi
     EXPECT_EQ(steps.size(), 6);
     EXPECT_EQ(steps.value(0), LangText(Text::ProgressTemplateReady));
     // The bar: the two pictures, then packing, then signing and aligning.
-    EXPECT_EQ(bar.value(2), LangText(Text::PicturesWritten, 2, 2) + " 2/4");
-    EXPECT_EQ(bar.value(3), LangText(Text::ProgressPacking) + " 2/4");
-    EXPECT_EQ(bar.value(5), LangText(Text::SigningAndAligning) + " 3/4");
+    EXPECT_EQ(bar.value(2), LangText(Text::ProgressCount, 2, 4) + " 2/4");
+    EXPECT_EQ(bar.value(3), LangText(Text::ProgressCount, 2, 4) + " 2/4");
+    EXPECT_EQ(bar.value(5), LangText(Text::ProgressCount, 3, 4) + " 3/4");
     EXPECT_FALSE(buttonsDuringSteps);
+    EXPECT_TRUE(cancelDuringSteps);
     EXPECT_EQ(runTool("apksigner", {"verify", "--min-sdk-version", "21", dest}), "ok");
     const ProjectSettings& user = fPackage;
     EXPECT_EQ(user.apkPath, dest);
@@ -319,6 +329,119 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
     Run again(fPackage, fPool);
     EXPECT_TRUE(child<QRadioButton>(again.wizard, "rbFormatBundle")->isChecked());
     EXPECT_EQ(edit(again.wizard, "edtDestPath")->text(), path("out/New game.aab"));
+}
+
+// The web game skips the key pages: asked for from the first page, it is published with no key,
+// and the wizard opens on its page next time. Another format chosen there asks for the key.
+TEST_F(Wizard, TheWebGameNeedsNoKey) {
+    const QString dest = path("out/New game.zip");
+    {
+        Run run(fPackage, fPool);
+        TfrmPublish& wizard = run.wizard;
+        const QString shots =
+            QProcessEnvironment::systemEnvironment().value("QUARMEL_WIZARD_SHOTS");
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/wizard_key_store.png");
+        button(wizard, "lblWebGame")->click();
+        ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+        EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatWeb")->isChecked());
+        EXPECT_EQ(edit(wizard, "edtDestPath")->text(), dest);
+        edit(wizard, "edtPackageName")->setText("meadow");
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/wizard_web.png");
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+            << fPrompter->asked().join('\n').toStdString();
+        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(),
+                  LangText(Text::PackageBuilt, "New game.zip"));
+        EXPECT_FALSE(child<QLabel>(wizard, "lblKeyStoreNote")->isVisible());
+    }
+    const test::ProgramRun listing = test::RunProgram("unzip", {"-Z1", dest});
+    EXPECT_EQ(listing.exitCode, 0);
+    for (const char* name : {"index.html", "offline.json", "pairs1_image1.jpg"})
+        EXPECT_TRUE(listing.output.split('\n').contains(name)) << listing.output.toStdString();
+    EXPECT_FALSE(listing.output.contains("classes.dex")) << listing.output.toStdString();
+    EXPECT_TRUE(fPackage.keyStorePath.isEmpty());
+    EXPECT_EQ(fPackage.apkPath, dest);
+
+    // The demo, the next time.
+    const ProjectData demo = ReadProjectFile(ProgramFolder() + "demo/demo.xml");
+    TDifferenceInfoPool demoPool;
+    for (const TDifferenceInfo& pair : demo.pairs)
+        demoPool.put(&pair);
+    Run again(fPackage, demoPool);
+    TfrmPublish& wizard = again.wizard;
+    ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatWeb")->isChecked());
+    child<QRadioButton>(wizard, "rbFormatApk")->click();
+    EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.apk"));
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
+    EXPECT_FALSE(QFileInfo::exists(path("out/New game.apk")));
+    button(wizard, "lblWebGame")->click();
+    fPrompter->buttons = {QMessageBox::Yes}; // replace the zip
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+        << fPrompter->asked().join('\n').toStdString();
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::ReplacePackage, dest)});
+    EXPECT_TRUE(test::RunProgram("unzip", {"-Z1", dest}).output.contains("pairs3_image2.jpg"));
+}
+
+// The publish waits after its pictures until Cancel is clicked: the progress shows on a panel
+// of its own (the step's line, then a bar of the steps done and in all), Cancel stops the
+// publish, the wizard stays on its page, and the earlier package is as it was, with neither a
+// partial package nor a work folder beside it. With QUARMEL_WIZARD_SHOTS=DIR set, the wizard's
+// progress is saved as DIR/publish-progress.png.
+TEST_F(Wizard, CancelStopsThePublishAndLeavesTheEarlierPackage) {
+    TKeyTool tool;
+    tool.SetKeyPath(path("keys/play.key"));
+    tool.SetKeyPassword("play pass");
+    tool.SetCreatorName("Player");
+    tool.CreateKey();
+    UserSettings().keyStorePath = path("keys/play.key");
+    const QString dest = path("out/New game.apk");
+    test::writeFile(dest, "the earlier package");
+    fPrompter->buttons = {QMessageBox::Yes}; // replace it
+    QSemaphore clicked;
+    const QString paused = LangText(Text::ProgressContentWritten);
+    Run run(
+        fPackage, fPool,
+        [&](TfrmPublish& wizard) {
+            if (child<QLabel>(wizard, "lblProgress")->text() != paused)
+                return;
+            const auto* bar = child<QProgressBar>(wizard, "pbPublish");
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->text(), LangText(Text::ProgressCount, 2, 4));
+            for (const char* name : {"lblProgress", "pbPublish"})
+                EXPECT_EQ(child<QWidget>(wizard, name)->parentWidget()->objectName(),
+                          "pnlProgress");
+            const QString shots = qEnvironmentVariable("QUARMEL_WIZARD_SHOTS");
+            if (!shots.isEmpty())
+                wizard.grab().save(shots + "/publish-progress.png");
+            EXPECT_TRUE(button(wizard, "btnCancel")->isEnabled());
+            button(wizard, "btnCancel")->click();
+            clicked.release();
+        },
+        [&](const QString& line) {
+            if (line == paused)
+                clicked.acquire();
+        });
+    TfrmPublish& wizard = run.wizard;
+    edit(wizard, "edtPassword")->setText("play pass");
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    edit(wizard, "edtPackageName")->setText("meadow");
+    ASSERT_EQ(edit(wizard, "edtDestPath")->text(), dest);
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::CreateAndSign)
+        << fPrompter->asked().join('\n').toStdString();
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::ReplacePackage, dest)});
+    EXPECT_EQ(test::readFile(dest), "the earlier package");
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"New game.apk"});
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(QDir::cleanPath(run.publisher.workFolder())).path()));
+    EXPECT_TRUE(button(wizard, "btnNext")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(wizard, "pnlProgress")->isVisible());
+    EXPECT_TRUE(wizard.isVisible());
 }
 
 TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {

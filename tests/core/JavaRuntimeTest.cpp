@@ -23,10 +23,12 @@ TEST_F(JavaRuntime, TheBundledRuntimeInAFolderWithBlanksRunsTools) {
     const quarmel::test::ProgramFolderScope programFolder(program);
 
     EXPECT_EQ(FindJre(), program + "jre/bin/java");
-    EXPECT_EQ(JavaCommandPrefix(), '"' + program + "jre/bin/java\" -XX:TieredStopAtLevel=1 -jar ");
+    EXPECT_EQ(JavaCommandPrefix(),
+              '"' + program + "jre/bin/java\" -XX:TieredStopAtLevel=1 -Xmx128m -jar ");
     EXPECT_EQ(ToolFolder(), program + "Tools/");
     const QString output = RunCommand(JavaToolCommand("Manifest.jar", " \"a b\""), ToolFolder());
-    EXPECT_EQ(output, "-XX:TieredStopAtLevel=1 -jar Manifest.jar a b\n" + program + "Tools\n");
+    EXPECT_EQ(output,
+              "-XX:TieredStopAtLevel=1 -Xmx128m -jar Manifest.jar a b\n" + program + "Tools\n");
 }
 
 TEST_F(JavaRuntime, WithoutABundledRuntimeTheSystemsJavaServes) {

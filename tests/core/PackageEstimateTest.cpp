@@ -1,6 +1,8 @@
 #include "publish/PackageEstimate.h"
 
 #include "TestSupport.h"
+#include "publish/AppBundle.h"
+#include "util/Error.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -50,6 +52,37 @@ TEST_F(PackageEstimating, WarnsAboutPicturesLargerThanPhonesShowAndNamesThePair)
     EXPECT_EQ(QImage(wide.image1).width(), 4097); // never resized
 }
 
+// The budget is lowered to nothing here: every game then goes into asset packs. A game larger
+// than Google Play installs is refused.
+TEST_F(PackageEstimating, SaysWhenAssetPacksAreUsedAndRefusesWhatPlayCannotInstall) {
+    TDifferenceInfo pair;
+    pair.caption = "Huge";
+    pair.image1 = picture("a.png", {20, 10}, "PNG");
+    pair.image2 = picture("b.png", {20, 10}, "PNG");
+    TDifferenceInfoPool pool;
+    pool.put(&pair);
+    const PackageEstimate small = EstimatePackage(pool, false);
+    EXPECT_FALSE(small.assetPacks);
+    EXPECT_EQ(small.playDownloadBytes, small.bytes);
+    EXPECT_TRUE(small.summary.contains("From Google Play")) << small.summary.toStdString();
+    EXPECT_NO_THROW(RequireSizeForPlay(small));
+    qputenv("QUARMEL_BASE_MODULE_BUDGET", "0");
+    const PackageEstimate packed = EstimatePackage(pool, false);
+    qunsetenv("QUARMEL_BASE_MODULE_BUDGET");
+    EXPECT_TRUE(packed.assetPacks);
+    EXPECT_TRUE(packed.summary.contains("asset packs")) << packed.summary.toStdString();
+    PackageEstimate tooLarge = packed;
+    tooLarge.bytes = PlayGameBytes;
+    EXPECT_NO_THROW(RequireSizeForPlay(tooLarge));
+    tooLarge.bytes = PlayGameBytes + 1;
+    try {
+        RequireSizeForPlay(tooLarge);
+        ADD_FAILURE() << "not refused";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains("4 GB")) << error.message().toStdString();
+    }
+}
+
 TEST(PackageSizeWarning, NamesTheLimitPassedAndTheCompactSetting) {
     constexpr std::int64_t MB = 1024 * 1024;
     const struct {
@@ -61,8 +94,9 @@ TEST(PackageSizeWarning, NamesTheLimitPassedAndTheCompactSetting) {
         {150 * MB + 1, false, "Compact (JPEG)"},
         {200 * MB, false, "hesitate"},
         {500 * MB, true, "already compact"},
-        {501 * MB, false, "500 MB Google Play accepts"},
-        {501 * MB, true, "already compact"},
+        {501 * MB, false, "Compact (JPEG)"},
+        {4'000'000'001, false, "4 GB Google Play installs"},
+        {4'000'000'001, true, "already compact"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "PageScript.h"
 #include "RunningWait.h"
 #include "editor/Application.h"
 #include "lang/LangStrings.h"
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 using namespace quarmel;
+using quarmel::test::evaluate;
+using quarmel::test::pageSays;
 
 namespace {
 
@@ -52,21 +55,6 @@ QList<QRect> gameRects(const TDifferenceInfo& pair) {
     for (const Rect& r : pair.differences())
         rects.append(gameRect(r));
     return rects;
-}
-
-// The value of a script run in the page, once it has one.
-QVariant evaluate(QWebEngineView* view, const QString& script) {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    return waitFor([&] { return done; }, Patience) ? result : QVariant();
-}
-
-bool pageSays(QWebEngineView* view, const QString& script, const QVariant& expected) {
-    return waitFor([&] { return evaluate(view, script) == expected; }, Patience);
 }
 
 // Records the links the page opens, whatever their scheme, instead of opening them.
@@ -376,8 +364,8 @@ TEST(HostBridge, HearsOnlyTheLastPlaysPage) {
     EXPECT_EQ(shown[0][1].value<QList<QRect>>(), QList<QRect>{QRect(1, 2, 3, 4)});
 }
 
-// The game's files come from the content first, then the template, and nothing outside
-// assets/ and res/ is served.
+// The game's files come from the play's content first, then the template, and nothing outside
+// assets/ and res/ is served; another play sees only its own folders.
 TEST(GameScheme, ServesOnlyTheGamesFiles) {
     QTemporaryDir content;
     const QString folder = content.path() + '/';
@@ -387,7 +375,8 @@ TEST(GameScheme, ServesOnlyTheGamesFiles) {
     images.close();
     const QString game = TemplateFolder();
     TGameSchemeHandler handler;
-    handler.setFolders({folder, game});
+    handler.setFolders(1, {folder, game});
+    handler.setFolders(2, {game});
     const std::pair<const char*, QString> cases[] = {
         {"assets/images.xml", folder + "assets/images.xml"},
         {"assets/index.html", game + "assets/index.html"},
@@ -401,7 +390,11 @@ TEST(GameScheme, ServesOnlyTheGamesFiles) {
         {"assets", ""},
     };
     for (const auto& [path, file] : cases)
-        EXPECT_EQ(handler.fileFor(path), file) << path;
+        EXPECT_EQ(handler.fileFor(path, 1), file) << path;
+    EXPECT_EQ(handler.fileFor("assets/images.xml", 2), QString());
+    EXPECT_EQ(handler.fileFor("assets/index.html", 2), game + "assets/index.html");
+    handler.forget(1);
+    EXPECT_EQ(handler.fileFor("assets/index.html", 1), QString());
 }
 
 #include "PreviewTest.moc"

@@ -4,8 +4,10 @@
 #include "util/AppUtils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,4 +193,54 @@ TEST_F(CommandLine, FolderNamesAreTheSystemsBytes) {
         << output.toStdString();
     // Qt cannot name the folder to remove it.
     quarmel::test::RunProgram("sh", {"-c", "rm -r \"$0caf$(printf '\\351')\"", folder()});
+}
+
+// Ctrl+C or SIGTERM while the pictures are written or the signer runs: the program ends at once
+// as the signal asks (130 for Ctrl+C), its tools killed, the earlier package as it was and no
+// work folder left.
+TEST_F(CommandLine, ASignalStopsThePublishAndLeavesNothing) {
+    const QString demo = quarmel::ProgramFolder() + "demo/demo.xml";
+    const struct {
+        int signal;
+        const char* after; // the line the signal follows
+        QString dest;
+    } cases[] = {
+        {SIGINT, "Writing the pictures", path("out/game.apk")},
+        {SIGTERM, "Signing with the key store", path("out/game.apk")},
+        {SIGINT, "Signing with the key store", path("out/game.aab")},
+    };
+    QDir().mkpath(path("out"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.after) + ' ' + c.dest.toStdString());
+        quarmel::test::writeFile(c.dest, "the earlier package");
+        QProcess program;
+        program.setProcessEnvironment(atHome(folder()).environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(quarmel::ProgramFolder() + "quarmel-publish",
+                      {demo, "--out", c.dest, "--keystore", path("keys/demo.jks"), "--storepass",
+                       "secret pass", "--create-keystore", "--owner", "Demo Maker"});
+        QString output;
+        while (!output.contains(c.after) && program.waitForReadyRead(60'000))
+            output += QString::fromLocal8Bit(program.readAll());
+        ASSERT_TRUE(output.contains(c.after)) << output.toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), c.signal);
+        QElapsedTimer stopping;
+        stopping.start();
+        ASSERT_TRUE(program.waitForFinished(30'000));
+        const qint64 took = stopping.elapsed();
+        output += QString::fromLocal8Bit(program.readAll());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 128 + c.signal) << output.toStdString();
+        EXPECT_TRUE(output.contains("Publishing was stopped")) << output.toStdString();
+        EXPECT_EQ(quarmel::test::readFile(c.dest), "the earlier package");
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        EXPECT_TRUE(
+            QDir(path("tmp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << QDir(path("tmp"))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                   .join(' ')
+                   .toStdString();
+        RecordProperty("stop_ms", static_cast<int>(took));
+        QFile::remove(c.dest);
+    }
 }

@@ -71,6 +71,8 @@ void expectAndroidAccepts(const QString& dest) {
     const ProgramRun tree = RunProgram("aapt", {"dump", "xmltree", dest, "AndroidManifest.xml"});
     EXPECT_TRUE(tree.output.contains("A: android:exported(0x01010010)=(type 0x12)0xffffffff"))
         << tree.output.toStdString();
+    EXPECT_TRUE(tree.output.contains("A: android:appCategory(0x01010545)=(type 0x10)0x0"))
+        << tree.output.toStdString();
     // aapt shows quotation marks with a backslash before them.
     EXPECT_TRUE(badging.output.contains("application-label:'Spot \\\"it\\\" & more'"))
         << badging.output.toStdString();
@@ -253,20 +255,29 @@ TEST_F(Publishing, CompactPicturesAreJpegsAndTheStepsAreReportedInOrder) {
     EXPECT_EQ(lastPicture.total, 2u);
 }
 
-// The bundle is proved the way the store uses it: a universal package is made from its base
-// module (manifest and code to the top, the resource table back to the binary form), signed,
-// and must be the same game.
-TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
+// The bundle is proved the way the store uses it: a universal package is made from its modules
+// (each module's manifest and code to the top, its resource table back to the binary form, the
+// asset packs' assets fused into the base), signed, and must be the same game. With the base
+// module's budget at nothing, the pair pictures go into install-time asset packs.
+class BundleLayouts : public Publishing, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BundleLayouts, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
+    const bool packs = GetParam();
     TDifferenceInfo first = pair("Kitchen", picture("k1.jpg", {320, 240}, "JPEG"),
                                  picture("k2.png", {320, 240}, "PNG"));
     first.addDifference({120, 80, 40, 20});
+    TDifferenceInfo second =
+        pair("Garden", picture("g1.png", {320, 240}, "PNG"), picture("g2.png", {320, 240}, "PNG"));
     TDifferenceInfoPool pool;
     pool.put(&first);
+    pool.put(&second);
     TFindDifferencePublish publisher(pool, fLook, {});
     const QString dest = path("out/Spot it.aab");
     fill(publisher, dest);
     publisher.publishInfo().format = TPackageFormat::Bundle;
     publisher.publishInfo().aapt2 = FindAapt2(QString());
+    if (packs)
+        publisher.publishInfo().baseModuleBudget = 0;
     ASSERT_FALSE(publisher.publishInfo().aapt2.isEmpty());
     ASSERT_EQ(publisher.PublishApplication(0, QString()), dest);
     EXPECT_FALSE(QFileInfo::exists(publisher.workFolder()));
@@ -277,26 +288,52 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
 
     const auto bundle = readArchive(dest);
     EXPECT_EQ(bundle.at("BundleConfig.pb").data, BundleConfigMessage());
+    EXPECT_TRUE(BundleConfigMessage().contains("1.18.1"));
     for (const char* entry : {"base/manifest/AndroidManifest.xml", "base/resources.pb",
                               "base/dex/classes.dex", "base/res/drawable/icon.png"})
         EXPECT_EQ(bundle.count(entry), 1u) << entry;
-    EXPECT_EQ(bundle.count("base/resources.arsc"), 0u);
+    // Nothing but the template's own top files goes to root/.
+    for (const auto& [name, entry] : bundle)
+        EXPECT_FALSE(name.startsWith("base/root/")) << name.toStdString();
+    const QString pack = "pairs1/assets/pairs1_image1.png";
+    EXPECT_EQ(bundle.count(pack), packs ? 1u : 0u);
+    EXPECT_EQ(bundle.count("base/assets/pairs1_image1.png"), packs ? 0u : 1u);
+
+    const QString aapt2 = publisher.publishInfo().aapt2;
+    if (packs) {
+        // The pack's manifest, read back by aapt2 from a module of its own.
+        const QString module = path("pack.apk");
+        const QString manifest = path("pack/AndroidManifest.xml");
+        QDir().mkpath(path("pack"));
+        quarmel::test::writeFile(manifest, bundle.at("pairs1/manifest/AndroidManifest.xml").data);
+        ASSERT_TRUE(PackFolder(path("pack"), module));
+        const ProgramRun tree =
+            RunProgram(aapt2, {"dump", "xmltree", "--file", "AndroidManifest.xml", module});
+        for (const char* line :
+             {"package=\"com.mycompany.spotit\"", "split=\"pairs1\"", "type=\"asset-pack\"",
+              "E: http://schemas.android.com/apk/distribution:install-time", "include=\"true\""})
+            EXPECT_TRUE(tree.output.contains(line)) << line << "\n" << tree.output.toStdString();
+    }
 
     // The universal package, as the store's tool would make it.
     const QString universal = path("universal/");
     for (const auto& [name, entry] : bundle) {
-        if (!name.startsWith("base/") || name.endsWith('/'))
+        const qsizetype slash = name.indexOf('/');
+        if (slash < 0 || name.endsWith('/'))
             continue;
-        QString inPackage = name.mid(5);
+        const QString module = name.left(slash);
+        QString inPackage = name.mid(slash + 1);
+        if (module != "base" && !inPackage.startsWith("assets/"))
+            continue; // an asset pack gives its assets alone
         for (const char* top : {"manifest/", "dex/", "root/"})
             if (inPackage.startsWith(top))
                 inPackage = inPackage.mid(qsizetype(strlen(top)));
+        ASSERT_FALSE(QFileInfo::exists(universal + inPackage)) << inPackage.toStdString();
         QDir().mkpath(QFileInfo(universal + inPackage).path());
         quarmel::test::writeFile(universal + inPackage, entry.data);
     }
     const QString proto = path("proto.apk");
     ASSERT_TRUE(PackFolder(universal, proto));
-    const QString aapt2 = publisher.publishInfo().aapt2;
     const ProgramRun binary = RunProgram(
         aapt2, {"convert", "--output-format", "binary", "-o", path("binary.apk"), proto});
     ASSERT_EQ(binary.exitCode, 0) << binary.output.toStdString();
@@ -315,16 +352,25 @@ TEST_F(Publishing, MakesAnAppBundleTheStoreCanTurnIntoTheGame) {
                              "versionName='2.5'",
                              "targetSdkVersion:'36'", "application-label:'Spot \\\"it\\\" & more'"})
         EXPECT_TRUE(badging.output.contains(line)) << line << "\n" << badging.output.toStdString();
+    const ProgramRun tree =
+        RunProgram("aapt", {"dump", "xmltree", path("universal.apk"), "AndroidManifest.xml"});
+    EXPECT_TRUE(tree.output.contains("A: android:appCategory(0x01010545)=(type 0x10)0x0"))
+        << tree.output.toStdString();
 
     const auto game = readArchive(path("universal.apk"));
     for (const char* entry :
          {"classes.dex", "assets/index.html", "assets/images.xml", "assets/language.xml",
-          "assets/pairs1_image1.png", "assets/pairs1_image2.png", "assets/bg.ogg", "assets/win.ogg",
+          "assets/pairs1_image1.png", "assets/pairs1_image2.png", "assets/pairs2_image1.png",
+          "assets/pairs2_image2.png", "assets/bg.ogg", "assets/win.ogg",
           "assets/res/drawable-mdpi/flag.png", "assets/res/drawable-mdpi/welcomebg.jpg",
           "res/drawable/icon.png"})
         EXPECT_EQ(game.count(entry), 1u) << entry;
+    const ProgramRun list = RunProgram("aapt", {"list", path("universal.apk")});
+    EXPECT_EQ(list.output.count("assets/pairs1_image1.png"), 1) << list.output.toStdString();
     EXPECT_TRUE(game.at("assets/images.xml").data.contains("member1=\"pairs1_image1.png\""));
 }
+
+INSTANTIATE_TEST_SUITE_P(BaseOnlyAndAssetPacks, BundleLayouts, ::testing::Bool());
 
 TEST_F(Publishing, FailuresCarryTheirMessageAndLeaveNoWorkFolder) {
     TDifferenceInfo missing = pair("Empty", picture("a.png", {64, 64}, "PNG"), QString());

@@ -117,10 +117,11 @@ int main(int argc, char* argv[]) {
                         QStringLiteral("Strings"));
     const QString folder = IncludePathDelimiter(QString::fromLocal8Bit(argv[2]));
     ProjectDocument project; // the designer's
+    TPreviewEngine* noScreen = nullptr;
     const bool written =
         writeForm<TfrmMain>(folder, "uMain", QStringLiteral("main window")) &&
         writeForm<TfrmInterface>(folder, "uFrmInterface", QStringLiteral("interface designer"),
-                                 project) &&
+                                 project, noScreen) &&
         writeForm<TfrmPublish>(folder, "uFrmPublish", QStringLiteral("publish wizard")) &&
         writeForm<TfrmSetAndroidSDK>(folder, "uFrmSetAndroidSDK",
                                      QStringLiteral("Android SDK path dialog"));

@@ -1,10 +1,10 @@
 #include "designer/DesignerPages.h"
 
-#include "designer/ScreenMockup.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/Prompter.h"
 #include "lang/LangStrings.h"
 #include "publish/GameAssets.h"
+#include "publish/GameTexts.h"
 #include "publish/PictureCodec.h"
 #include "settings/GameLook.h"
 #include "util/AppUtils.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -37,50 +38,14 @@ namespace quarmel {
 namespace {
 
 const int NameColumnWidth = 150;
+const QSize Thumbnail(32, 32);
 
-// The mock-up elements that show a picture of the "Interface" page.
-struct PicturePreview {
-    QString GameLook::*setting;
-    std::array<const char*, 2> elements;
-};
-
-const PicturePreview PicturePreviews[] = {
-    {&GameLook::welcomeBackground, {"imgWelcomeBackground"}},
-    {&GameLook::welcomeTitle, {"imgTitle"}},
-    {&GameLook::easyLevel, {"imgEasy"}},
-    {&GameLook::mediumLevel, {"imgMedium"}},
-    {&GameLook::difficultLevel, {"imgDifficult"}},
-    {&GameLook::playButton, {"imgPlay"}},
-    {&GameLook::gameBackground, {"imgGameBackground", "imgResultBackground"}},
-    {&GameLook::timeBackground, {"imgTimeBg"}},
-    {&GameLook::timeIcon, {"imgTime"}},
-    {&GameLook::progressBarBackground, {"imgSeekBg"}},
-    {&GameLook::progressBar, {"imgSeek"}},
-    {&GameLook::findButton, {"imgFind"}},
-    {&GameLook::differenceIcon, {"imgDifferenceTop", "imgDifferenceBottom"}},
-    {&GameLook::resultBackground, {"imgResultDialog"}},
-    {&GameLook::exitButton, {"imgExit"}},
-    {&GameLook::replayButton, {"imgReplay"}},
-    {&GameLook::nextButton, {"imgNext"}},
-};
-
-std::array<const char*, 2> previewsOf(QString GameLook::*setting) {
-    const auto* preview = std::ranges::find(PicturePreviews, setting, &PicturePreview::setting);
-    return preview == std::end(PicturePreviews) ? std::array<const char*, 2>{} : preview->elements;
+QString labelOf(const GameAsset& asset) {
+    return QLatin1String(asset.caption) + u':';
 }
 
-// The file a setting of the look replaces; the application's icon for none.
-const GameAsset& assetOf(QString GameLook::*setting) {
-    return setting ? GameAssetOf(setting) : ApplicationIconAsset();
-}
-
-QString labelOf(QString GameLook::*setting) {
-    return QLatin1String(assetOf(setting).caption) + u':';
-}
-
-// The template's own file for a setting: what the game shows when the setting is empty.
-QString templateFileOf(QString GameLook::*setting) {
-    return TemplateFile(assetOf(setting));
+const GameAsset& adBarAsset() {
+    return GameAssetOf(&GameLook::adBarPicture);
 }
 
 } // namespace
@@ -91,39 +56,16 @@ struct PicturePageText {
     const char* caption;
     int number;
     const char* list;
-    const char* pathColumn;
     const char* selectButton;
     AssetPage assets;
-    std::span<const MockupElement> (*mockup)();
 };
 
 namespace {
 
 const PicturePageText PicturePages[] = {
-    {"tsWelcome", "Welcome", 1, "lvWelcome", "File", "btnSelWelcomePath", AssetPage::Welcome,
-     WelcomeMockup},
-    {"tsGame", "Game", 2, "lvGame", "Path", "btnSelGamePath", AssetPage::Game, GameMockup},
-    {"tsResult", "Result", 3, "lvResult", "Path", "btnSelResultPath", AssetPage::Result,
-     ResultMockup},
-};
-
-struct MenuRow {
-    const char* english;
-    QString GameLook::*setting;
-};
-
-const MenuRow MenuRows[] = {
-    {"Used time: $ seconds.", &GameLook::usedTimeText},
-    {"Are you sure you want to exit game?", &GameLook::wantExitText},
-    {"$ left", &GameLook::differencesLeftText},
-    {"Exit", &GameLook::exitText},
-    {"OK", &GameLook::okText},
-    {"Cancel", &GameLook::cancelText},
-    {"Success", &GameLook::successText},
-    {"Failed", &GameLook::failedText},
-    {"All pairs played!", &GameLook::allPlayedText},
-    {"Score: $", &GameLook::scoreText},
-    {"Continue: round $", &GameLook::continueRoundText},
+    {"tsWelcome", "Welcome", 1, "lvWelcome", "btnSelWelcomePath", AssetPage::Welcome},
+    {"tsGame", "Game", 2, "lvGame", "btnSelGamePath", AssetPage::Game},
+    {"tsResult", "Result", 3, "lvResult", "btnSelResultPath", AssetPage::Result},
 };
 
 // A row of the "Music" page; the two background rows have a Stop button.
@@ -146,7 +88,7 @@ struct PictureFieldText {
     const char* defaultButton;
     QSize previewSize;
     const char* initialSize;
-    QString GameLook::*setting;
+    const GameAsset& (*asset)();
 };
 
 const PictureFieldText GameIconText = {.name = "GameIcon",
@@ -154,25 +96,23 @@ const PictureFieldText GameIconText = {.name = "GameIcon",
                                        .defaultButton = "btnDefaultGameIcon",
                                        .previewSize = {48, 48},
                                        .initialSize = "(48x48)",
-                                       .setting = nullptr};
+                                       .asset = &ApplicationIconAsset};
 const PictureFieldText AdBarText = {.name = "AdBar",
                                     .selectButton = "btnSelAdBar",
                                     .defaultButton = "btnDefaultAdbar",
                                     .previewSize = {160, 48},
                                     .initialSize = "(64X64)",
-                                    .setting = &GameLook::adBarPicture};
+                                    .asset = &adBarAsset};
 
 QString name(const char* prefix, const char* part) {
     return QLatin1String(prefix) + QLatin1String(part);
 }
 
-// A report list of two columns whose rows are chosen whole and never edited in place.
-QTableWidget* createList(const char* objectName, const char* first, const char* second,
-                         int firstWidth, int secondWidth) {
-    auto* list = Named(new QTableWidget(0, 2), QString::fromLatin1(objectName));
-    list->setHorizontalHeaderLabels({QString::fromLatin1(first), QString::fromLatin1(second)});
-    list->setColumnWidth(0, firstWidth);
-    list->setColumnWidth(1, secondWidth);
+// A report list whose rows are chosen whole and never edited in place.
+QTableWidget* createList(const char* objectName, const QStringList& headers) {
+    auto* list = Named(new QTableWidget(0, static_cast<int>(headers.size())),
+                       QString::fromLatin1(objectName));
+    list->setHorizontalHeaderLabels(headers);
     list->horizontalHeader()->setSectionsClickable(false);
     list->horizontalHeader()->setHighlightSections(false);
     list->horizontalHeader()->setStretchLastSection(true);
@@ -190,13 +130,9 @@ QTableWidget* createList(const char* objectName, const char* first, const char* 
     return list;
 }
 
-void setRow(QTableWidget* list, int row, const QString& caption, const QString& value) {
-    list->setItem(row, 0, new QTableWidgetItem(caption));
-    list->setItem(row, 1, new QTableWidgetItem(value));
-}
-
+// The value a list row holds, which its text may only describe.
 QString rowValue(const QTableWidget* list, int row) {
-    return list->item(row, 1)->text();
+    return list->item(row, 1)->data(Qt::UserRole).toString();
 }
 
 int selectedRow(const QTableWidget* list) {
@@ -212,26 +148,43 @@ QLabel* createPreviewBox(const QString& objectName, QSize size) {
     return box;
 }
 
-// Shows the picture in box, scaled to fit, and its size in sizeLabel. An empty path or a missing
-// file clears the box; a file that is no picture clears it and says so in sizeLabel. Returns the
-// picture shown, null when none.
-QImage showPreview(const QString& path, QLabel* box, QLabel* sizeLabel) {
+// A picture decoded as the publisher reads it, reduced to about a box.
+struct Decoded {
+    QImage image;
+    QSize wholeSize;
+};
+
+// Raises the decoder's Error.
+Decoded decodeForBox(const QString& path, QSize box) {
+    ReducedPicture reduced =
+        DecodePictureReduced(path, {std::int32_t(box.width()), std::int32_t(box.height())});
+    return {ImageFromPicture(std::move(reduced.picture)),
+            QSize(reduced.wholeSize.width, reduced.wholeSize.height)};
+}
+
+QPixmap fitted(const QImage& image, QSize box) {
+    return QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// Shows the picture in box, scaled to fit, and its size in sizeLabel. A missing file clears
+// the box; a file that is no picture clears it and gives the decoder's reason in sizeLabel's
+// tooltip. Says whether the picture shows.
+bool showPreview(const QString& path, QLabel* box, QLabel* sizeLabel) {
     box->clear();
     sizeLabel->setToolTip({});
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    QImage image;
+        return false;
     try {
-        image = ImageFromPicture(DecodePicture(path)); // as the publisher will read it
+        const Decoded decoded = decodeForBox(path, box->size());
+        box->setPixmap(fitted(decoded.image, box->contentsRect().size()));
+        sizeLabel->setText(
+            LangText(Text::PictureSize, decoded.wholeSize.width(), decoded.wholeSize.height()));
+        return true;
     } catch (const Error& error) {
         sizeLabel->setText(LangText(Text::NotAPicture));
         sizeLabel->setToolTip(error.message());
-        return {};
+        return false;
     }
-    box->setPixmap(QPixmap::fromImage(image).scaled(box->contentsRect().size(), Qt::KeepAspectRatio,
-                                                    Qt::SmoothTransformation));
-    sizeLabel->setText(LangText(Text::PictureSize, image.width(), image.height()));
-    return image;
 }
 
 QString askPicture(QWidget* parent, const QString& folder) {
@@ -244,16 +197,14 @@ QString askPicture(QWidget* parent, const QString& folder) {
 
 struct TBasicPage::PictureField {
     const PictureFieldText& text;
-    QString defaultPath;
-    QString loaded{}; // the setting as load() found it
     QLineEdit* edit = nullptr;
     QLabel* preview = nullptr;
     QLabel* size = nullptr;
 };
 
 TBasicPage::TBasicPage()
-    : fGameIcon(new PictureField{GameIconText, templateFileOf(GameIconText.setting)})
-    , fAdBar(new PictureField{AdBarText, templateFileOf(AdBarText.setting)}) {
+    : fGameIcon(new PictureField{GameIconText})
+    , fAdBar(new PictureField{AdBarText}) {
     setObjectName(QStringLiteral("tsBasic"));
     auto* fields = new QGridLayout;
     fields->setVerticalSpacing(10);
@@ -266,7 +217,9 @@ TBasicPage::TBasicPage()
     connect(chkStaticAd, &QCheckBox::toggled, this, [this](bool on) {
         lblAdUrl->setEnabled(on);
         edtAdUrl->setEnabled(on);
+        adChanged();
     });
+    connect(edtAdUrl, &QLineEdit::textChanged, this, &TBasicPage::adChanged);
     fields->addWidget(chkStaticAd, 2, 1, 1, 3);
     fields->addWidget(lblAdUrl, 3, 0, Qt::AlignRight);
     fields->addWidget(edtAdUrl, 3, 1, 1, 3);
@@ -280,7 +233,7 @@ TBasicPage::TBasicPage()
     fields->addWidget(lblPictures, 4, 0, Qt::AlignRight);
     fields->addWidget(cbbPictures, 4, 1);
     fields->setColumnStretch(1, 1);
-    fields->setColumnMinimumWidth(5, 110);
+    fields->setColumnMinimumWidth(5, 80);
 
     const auto number = [](const char* part, int minimum, int maximum) {
         auto* result = Named(new QSpinBox, name("ud", part));
@@ -293,6 +246,7 @@ TBasicPage::TBasicPage()
     udReduceTime = number("ReduceTime", 0, 100);
     udImageNumber = number("ImageNumber", 0, 100);
     udAddImageNumber = number("AddImageNumber", 0, 100);
+    connect(udRoundTime, &QSpinBox::valueChanged, this, &TBasicPage::roundTimeChanged);
     // The unit is counted: "1 second", "2 seconds" (a translated unit stays as it is).
     const std::tuple<QSpinBox*, const char*, const char*, const char*, const char*> rules[] = {
         {udRoundTime, "lblRoundTime", "Time for the first round:", "second", "seconds"},
@@ -328,26 +282,32 @@ TBasicPage::TBasicPage()
 
 TBasicPage::~TBasicPage() = default;
 
+// An empty field stands for the template's picture, which its preview then shows.
 void TBasicPage::addPictureField(PictureField& field, int row, QGridLayout* grid) {
     const PictureFieldText& text = field.text;
     field.edit = NewEdit(nullptr, name("edt", text.name));
+    field.edit->setPlaceholderText(LangText(Text::DesignerDefaultPicture));
     field.preview = createPreviewBox(name("img", text.name), text.previewSize);
     field.size = NewLabel(nullptr, name("lbl", text.name) + QStringLiteral("Size"),
                           QString::fromLatin1(text.initialSize));
     auto* select = NewBrowseButton(nullptr, QString::fromLatin1(text.selectButton));
-    auto* reset =
-        Named(new QPushButton(QStringLiteral("Default")), QString::fromLatin1(text.defaultButton));
-    connect(field.edit, &QLineEdit::textChanged, this,
-            [&field](const QString& path) { showPreview(path, field.preview, field.size); });
+    auto* reset = Named(new QPushButton(LangText(Text::DesignerDefaultButton)),
+                        QString::fromLatin1(text.defaultButton));
+    connect(field.edit, &QLineEdit::textChanged, this, [this, &field](const QString& path) {
+        const bool shown = showPreview(path.isEmpty() ? TemplateFile(field.text.asset()) : path,
+                                       field.preview, field.size);
+        if (shown && &field == fAdBar.get())
+            emit pictureChanged(field.text.asset(), path);
+    });
     connect(select, &QToolButton::clicked, this, [this, &field] {
-        const QString start = field.edit->text().isEmpty() ? field.loaded : field.edit->text();
+        const QString start =
+            field.edit->text().isEmpty() ? TemplateFile(field.text.asset()) : field.edit->text();
         const QString chosen = askPicture(this, StartFolder(start));
         if (!chosen.isEmpty())
             field.edit->setText(chosen);
     });
-    connect(reset, &QPushButton::clicked, this,
-            [&field] { field.edit->setText(field.defaultPath); });
-    grid->addWidget(NewLabel(nullptr, name("lbl", text.name), labelOf(text.setting)), row, 0);
+    connect(reset, &QPushButton::clicked, field.edit, &QLineEdit::clear);
+    grid->addWidget(NewLabel(nullptr, name("lbl", text.name), labelOf(text.asset())), row, 0);
     grid->addWidget(field.edit, row, 1);
     grid->addWidget(select, row, 2);
     grid->addWidget(reset, row, 3);
@@ -355,14 +315,18 @@ void TBasicPage::addPictureField(PictureField& field, int row, QGridLayout* grid
     grid->addWidget(field.size, row, 5);
 }
 
+void TBasicPage::adChanged() {
+    emit adBarChanged(chkStaticAd->isChecked() && !edtAdUrl->text().isEmpty());
+}
+
 void TBasicPage::load(const DesignedGame& game) {
-    const std::pair<PictureField*, QString> pictures[] = {{fGameIcon.get(), game.applicationIcon},
-                                                          {fAdBar.get(), game.look.adBarPicture}};
-    for (const auto& [field, value] : pictures) {
-        field->loaded = value;
-        field->edit->setText(field->loaded.isEmpty() ? field->defaultPath : field->loaded);
-    }
     const GameLook& look = game.look;
+    fGameIcon->edit->setText(game.applicationIcon);
+    fAdBar->edit->setText(look.adBarPicture);
+    for (PictureField* field : {fGameIcon.get(), fAdBar.get()}) {
+        if (field->edit->text().isEmpty()) // shows the template's
+            emit field->edit->textChanged({});
+    }
     chkStaticAd->setChecked(look.showStaticAd);
     lblAdUrl->setEnabled(look.showStaticAd);
     edtAdUrl->setEnabled(look.showStaticAd);
@@ -390,25 +354,48 @@ void TBasicPage::save(DesignedGame& game) const {
 // ---- Pictures of a game screen ----------------------------------------------------------
 
 TPicturePage::TPicturePage(int index)
-    : fText(PicturePages[index]) {
+    : fText(PicturePages[index])
+    , fAssets(GameAssetsOn(fText.assets)) {
     const QString number = QString::number(fText.number);
     setObjectName(QString::fromLatin1(fText.page));
     setWindowTitle(QString::fromLatin1(fText.caption));
-    fName = NewEdit(nullptr, QStringLiteral("edtImageName") + number);
-    fName->setReadOnly(true);
     fPath = NewEdit(nullptr, QStringLiteral("edtImagePath") + number);
-    fPreview = createPreviewBox(QStringLiteral("ieImage") + number, {80, 80});
-    fSize = NewLabel(nullptr, QStringLiteral("lblImageSize") + number, QStringLiteral("(48x48)"));
-    fList = createList(fText.list, "Name", fText.pathColumn, NameColumnWidth, 250);
-    fList->setTextElideMode(Qt::ElideLeft);
-    fMockup = Named(new TScreenMockup(fText.mockup()), QStringLiteral("pnlMockup") + number);
+    fPath->setPlaceholderText(LangText(Text::DesignerDefaultPicture));
+    fSize = NewLabel(nullptr, QStringLiteral("lblImageSize") + number, QString());
+    fSize->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fList = createList(fText.list, {QStringLiteral("Name"), QStringLiteral("File"), QString()});
+    fList->setIconSize(Thumbnail);
+    fList->verticalHeader()->setDefaultSectionSize(Thumbnail.height() + 4);
+    fList->setTextElideMode(Qt::ElideMiddle);
+    fList->horizontalHeader()->setStretchLastSection(false);
+    fList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* select = NewBrowseButton(nullptr, QString::fromLatin1(fText.selectButton));
 
+    fList->setRowCount(static_cast<int>(fAssets.size()));
+    for (int row = 0; row < fList->rowCount(); ++row) {
+        fList->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(fAssets[row]->caption)));
+        fList->setItem(row, 1, new QTableWidgetItem);
+        auto* reset = Named(new QPushButton(LangText(Text::DesignerDefaultButton)),
+                            QStringLiteral("btnDefault%1_%2").arg(number).arg(row));
+        reset->setFocusPolicy(Qt::NoFocus);
+        connect(reset, &QPushButton::clicked, this, [this, row] {
+            fList->selectRow(row);
+            setRowFile(row, {});
+            fPath->clear();
+        });
+        fList->setCellWidget(row, 2, reset);
+    }
+    fList->resizeColumnToContents(0);
+    fList->setColumnWidth(0, std::max(fList->columnWidth(0), NameColumnWidth));
+    fList->resizeColumnToContents(2);
+
     connect(fList, &QTableWidget::itemSelectionChanged, this, &TPicturePage::rowSelected);
-    connect(fPath, &QLineEdit::textChanged, this, &TPicturePage::pathChanged);
     connect(fPath, &QLineEdit::textEdited, this, &TPicturePage::pathEdited);
     connect(select, &QToolButton::clicked, this, [this] {
-        const QString chosen = askPicture(this, StartFolder(fPath->text()));
+        const int row = selectedRow(fList);
+        const QString start =
+            fPath->text().isEmpty() && row >= 0 ? TemplateFile(*fAssets[row]) : fPath->text();
+        const QString chosen = askPicture(this, StartFolder(start));
         if (chosen.isEmpty())
             return;
         fPath->setText(chosen);
@@ -417,78 +404,88 @@ TPicturePage::TPicturePage(int index)
 
     auto* fields = new QGridLayout;
     fields->addWidget(
-        NewLabel(nullptr, QStringLiteral("lblImageName") + number, QStringLiteral("Name:")), 0, 0);
-    fields->addWidget(fName, 0, 1, 1, 2);
-    fields->addWidget(
-        NewLabel(nullptr, QStringLiteral("lblImagePath") + number, QStringLiteral("Path:")), 1, 0);
-    fields->addWidget(fPath, 1, 1);
-    fields->addWidget(select, 1, 2);
-    fields->addWidget(fSize, 2, 1, Qt::AlignTop);
-    fields->addWidget(fPreview, 0, 3, 3, 1);
+        NewLabel(nullptr, QStringLiteral("lblImagePath") + number, QStringLiteral("Path:")), 0, 0);
+    fields->addWidget(fPath, 0, 1);
+    fields->addWidget(select, 0, 2);
+    fields->addWidget(fSize, 1, 1, 1, 2);
     fields->setColumnStretch(1, 1);
 
-    auto* left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addWidget(fList, 1);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 8, 4, 4);
-    layout->addLayout(left, 1);
-    layout->addWidget(fMockup, 0, Qt::AlignTop);
+    layout->addLayout(fields);
+    layout->addWidget(fList, 1);
 }
 
 void TPicturePage::load(const DesignedGame& game) {
-    fList->clearContents();
-    const std::vector<const GameAsset*> assets = GameAssetsOn(fText.assets);
-    fList->setRowCount(static_cast<int>(assets.size()));
-    int row = 0;
-    for (const GameAsset* asset : assets) {
-        const QString& value = game.look.*asset->setting;
-        setRow(fList, row++, QString::fromLatin1(asset->caption),
-               value.isEmpty() ? TemplateFile(*asset) : value);
-    }
-    // Long captions are widened to show whole; paths are cut at their start instead.
-    fList->resizeColumnToContents(0);
-    fList->setColumnWidth(0, std::max(fList->columnWidth(0), NameColumnWidth));
+    for (int row = 0; row < fList->rowCount(); ++row)
+        setRowFile(row, game.look.*fAssets[row]->setting);
+    fList->clearSelection();
+    fPath->clear();
+    fSize->clear();
 }
 
 void TPicturePage::save(DesignedGame& game) const {
-    int row = 0;
-    for (const GameAsset* asset : GameAssetsOn(fText.assets))
-        game.look.*asset->setting = rowValue(fList, row++);
+    for (int row = 0; row < fList->rowCount(); ++row)
+        game.look.*fAssets[row]->setting = rowValue(fList, row);
 }
 
-void TPicturePage::showInMockup(const QString& element, const QImage& picture) {
-    fMockup->setPicture(element, picture);
+void TPicturePage::setRowFile(int row, const QString& path) {
+    const GameAsset& asset = *fAssets[row];
+    const QString shown = path.isEmpty() ? TemplateFile(asset) : path;
+    QTableWidgetItem* file = fList->item(row, 1);
+    file->setData(Qt::UserRole, path);
+    file->setToolTip(shown);
+    file->setForeground(palette().brush(QPalette::Text));
+    const QString fileName =
+        path.isEmpty() ? LangText(Text::DesignerDefaultPicture) : QFileInfo(path).fileName();
+    try {
+        const Decoded decoded = decodeForBox(shown, Thumbnail);
+        QPixmap thumbnail(Thumbnail);
+        thumbnail.fill(Qt::transparent);
+        QPainter painter(&thumbnail);
+        const QPixmap picture = fitted(decoded.image, Thumbnail);
+        painter.drawPixmap((Thumbnail.width() - picture.width()) / 2,
+                           (Thumbnail.height() - picture.height()) / 2, picture);
+        painter.end();
+        file->setIcon(thumbnail);
+        file->setText(fileName);
+        file->setData(Qt::UserRole + 1, decoded.wholeSize);
+        emit pictureChanged(asset, path);
+    } catch (const Error& error) {
+        // The screen keeps the picture it shows; publishing refuses this one.
+        file->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        file->setText(fileName + QStringLiteral(": ") + error.message());
+        file->setToolTip(shown + u'\n' + error.message());
+        file->setForeground(QColor(Qt::red));
+        file->setData(Qt::UserRole + 1, QSize());
+    }
 }
 
 void TPicturePage::rowSelected() {
     const int row = selectedRow(fList);
     if (row < 0)
         return;
-    fName->setText(fList->item(row, 0)->text());
-    const QString value = rowValue(fList, row);
-    if (fPath->text() == value)
-        pathChanged();
-    else
-        fPath->setText(value);
+    fPath->setText(rowValue(fList, row));
+    showSelectedSize();
 }
 
-void TPicturePage::pathChanged() {
-    const QImage picture = showPreview(fPath->text(), fPreview, fSize);
+void TPicturePage::showSelectedSize() {
     const int row = selectedRow(fList);
-    if (picture.isNull() || row < 0)
+    const QTableWidgetItem* file = row < 0 ? nullptr : fList->item(row, 1);
+    if (!file)
         return;
-    const GameAsset& asset = *GameAssetsOn(fText.assets)[row];
-    for (const char* element : previewsOf(asset.setting)) {
-        if (element)
-            emit pictureShown(QString::fromLatin1(element), picture);
-    }
+    const QSize size = file->data(Qt::UserRole + 1).toSize();
+    fSize->setText(size.isEmpty() ? LangText(Text::NotAPicture)
+                                  : LangText(Text::PictureSize, size.width(), size.height()));
+    fSize->setToolTip(file->toolTip());
 }
 
 void TPicturePage::pathEdited() {
     const int row = selectedRow(fList);
-    if (row >= 0)
-        fList->item(row, 1)->setText(fPath->text());
+    if (row < 0)
+        return;
+    setRowFile(row, fPath->text());
+    showSelectedSize();
 }
 
 // ---- Language ---------------------------------------------------------------------------
@@ -496,7 +493,15 @@ void TPicturePage::pathEdited() {
 TLanguagePage::TLanguagePage() {
     setObjectName(QStringLiteral("tsLanguage"));
     edtMenuValue = NewEdit(nullptr, QStringLiteral("edtMenuValue"));
-    lvInMenus = createList("lvInMenus", "English", "Your language", 200, 250);
+    lvInMenus =
+        createList("lvInMenus", {QStringLiteral("English"), QStringLiteral("Your language")});
+    lvInMenus->setRowCount(static_cast<int>(GameTexts().size()));
+    int row = 0;
+    for (const GameText& text : GameTexts()) {
+        lvInMenus->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(text.english)));
+        lvInMenus->setItem(row++, 1, new QTableWidgetItem);
+    }
+    lvInMenus->resizeColumnToContents(0); // the English texts whole
     connect(lvInMenus, &QTableWidget::itemSelectionChanged, this, &TLanguagePage::rowSelected);
     connect(edtMenuValue, &QLineEdit::textEdited, this, &TLanguagePage::valueEdited);
     auto* value = new QHBoxLayout;
@@ -509,26 +514,33 @@ TLanguagePage::TLanguagePage() {
 }
 
 void TLanguagePage::load(const DesignedGame& game) {
-    lvInMenus->clearContents();
-    lvInMenus->setRowCount(std::size(MenuRows));
     int row = 0;
-    for (const MenuRow& text : MenuRows)
-        setRow(lvInMenus, row++, QString::fromLatin1(text.english), game.look.*text.setting);
-    lvInMenus->resizeColumnToContents(0); // the English texts whole
+    for (const GameText& text : GameTexts())
+        setRowValue(row++, game.look.*text.setting);
+    edtMenuValue->clear();
 }
 
 void TLanguagePage::save(DesignedGame& game) const {
     int row = 0;
-    for (const MenuRow& text : MenuRows)
+    for (const GameText& text : GameTexts())
         game.look.*text.setting = rowValue(lvInMenus, row++);
+}
+
+// An empty value shows the English text the game shows for it, in grey.
+void TLanguagePage::setRowValue(int row, const QString& value) {
+    QTableWidgetItem* item = lvInMenus->item(row, 1);
+    item->setData(Qt::UserRole, value);
+    item->setText(value.isEmpty() ? lvInMenus->item(row, 0)->text() : value);
+    item->setForeground(
+        palette().brush(value.isEmpty() ? QPalette::PlaceholderText : QPalette::Text));
 }
 
 void TLanguagePage::rowSelected() {
     const int row = selectedRow(lvInMenus);
     if (row < 0)
         return;
-    const QString value = rowValue(lvInMenus, row);
-    edtMenuValue->setText(value.isEmpty() ? lvInMenus->item(row, 0)->text() : value);
+    edtMenuValue->setText(rowValue(lvInMenus, row));
+    edtMenuValue->setPlaceholderText(lvInMenus->item(row, 0)->text());
 }
 
 void TLanguagePage::valueEdited() {
@@ -537,8 +549,10 @@ void TLanguagePage::valueEdited() {
         return;
     // The game shows its English text for an empty value, so the English text itself is never
     // stored.
-    const QString text = edtMenuValue->text();
-    lvInMenus->item(row, 1)->setText(text == lvInMenus->item(row, 0)->text() ? QString() : text);
+    const QString typed = edtMenuValue->text();
+    const QString value = typed == lvInMenus->item(row, 0)->text() ? QString() : typed;
+    setRowValue(row, value);
+    emit textChanged(GameTexts()[row], value);
 }
 
 // ---- Music ------------------------------------------------------------------------------
@@ -580,7 +594,8 @@ TMusicPage::TMusicPage() {
         connect(select, &QToolButton::clicked, this,
                 [this, edit = field->edit] { selectFile(edit); });
         connect(field->play, &QToolButton::clicked, this, [this, &field = *field] { play(field); });
-        grid->addWidget(NewLabel(nullptr, name("lbl", text.name), labelOf(text.setting)), row, 0);
+        grid->addWidget(
+            NewLabel(nullptr, name("lbl", text.name), labelOf(GameAssetOf(text.setting))), row, 0);
         grid->addWidget(field->edit, row, 1);
         grid->addWidget(select, row, 2);
         grid->addWidget(field->play, row, 3);
@@ -606,7 +621,8 @@ TMusicPage::~TMusicPage() {
 void TMusicPage::load(const DesignedGame& game) {
     for (const auto& field : fMusic) {
         const QString& value = game.look.*field->text.setting;
-        field->edit->setText(value.isEmpty() ? templateFileOf(field->text.setting) : value);
+        field->edit->setText(value.isEmpty() ? TemplateFile(GameAssetOf(field->text.setting))
+                                             : value);
     }
 }
 

@@ -5,11 +5,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QImage;
 class QLabel;
 class QLineEdit;
 class QMediaPlayer;
@@ -19,7 +19,8 @@ class QToolButton;
 
 namespace quarmel {
 
-class TScreenMockup;
+struct GameAsset;
+struct GameText;
 struct PicturePageText;
 
 // What the designer edits: the game's look, and the application's icon, a package value.
@@ -30,7 +31,7 @@ struct DesignedGame {
 
 // The pages of the game designer. Each builds its own controls, is filled from the game by
 // load() and writes it back by save(). Where the user has chosen nothing, a page shows the
-// template game's own file.
+// template game's own file. A change the game's screen can show is told as it is made.
 
 // The game icon and ad bar, the static ad, how pair pictures are packed, and the round rules.
 class TBasicPage : public QWidget {
@@ -42,8 +43,17 @@ public:
     void load(const DesignedGame& game);
     void save(DesignedGame& game) const;
 
+signals:
+    // The ad bar's picture is file now (empty: the template's); only a picture that decodes.
+    void pictureChanged(const GameAsset& asset, const QString& file);
+    void roundTimeChanged(int seconds);
+    // Whether the game shows its ad bar: a static ad with a link.
+    void adBarChanged(bool shown);
+
 private:
     struct PictureField;
+
+    void adChanged();
 
     void addPictureField(PictureField& field, int row, QGridLayout* grid);
 
@@ -59,8 +69,9 @@ private:
     QSpinBox* udAddImageNumber;
 };
 
-// The pictures of one game screen: a list of them, the chosen one's path and preview, and a
-// mock-up of the screen. Its controls' names end in the page's number.
+// The pictures of one game screen: a row for each, with a thumbnail and the file's name of the
+// picture in use, and a button that restores the template's own; the chosen row's path above
+// them. Its controls' names end in the page's number.
 class TPicturePage : public QWidget {
     Q_OBJECT
 public:
@@ -71,28 +82,28 @@ public:
 
     void load(const DesignedGame& game);
     void save(DesignedGame& game) const;
-    // Puts picture into this page's mock-up wherever it shows element.
-    void showInMockup(const QString& element, const QImage& picture);
 
 signals:
-    // A picture shown for a row of this page, to go into every mock-up that shows element.
-    void pictureShown(const QString& element, const QImage& picture);
+    // A row's picture is file now (empty: the template's); only a picture that decodes.
+    void pictureChanged(const GameAsset& asset, const QString& file);
 
 private:
     void rowSelected();
-    void pathChanged();
     void pathEdited();
+    // Row's file is path (empty: the template's): its thumbnail and name, or the decoder's
+    // reason when it does not decode.
+    void setRowFile(int row, const QString& path);
+    void showSelectedSize();
 
     const PicturePageText& fText;
+    std::vector<const GameAsset*> fAssets;
     QTableWidget* fList;
-    QLineEdit* fName;
     QLineEdit* fPath;
-    QLabel* fPreview;
     QLabel* fSize;
-    TScreenMockup* fMockup;
 };
 
-// The game's own texts in the user's language.
+// The game's own texts in the user's language; an empty one shows the game's English text in
+// grey.
 class TLanguagePage : public QWidget {
     Q_OBJECT
 public:
@@ -101,7 +112,12 @@ public:
     void load(const DesignedGame& game);
     void save(DesignedGame& game) const;
 
+signals:
+    void textChanged(const GameText& text, const QString& value);
+
 private:
+    void setRowValue(int row, const QString& value);
+
     void rowSelected();
     void valueEdited();
 

@@ -1,8 +1,8 @@
 #include "designer/InterfaceDialog.h"
 
-#include "designer/SamplePictures.h"
+#include "designer/DesignerIcon.h"
+#include "designer/DesignerScreen.h"
 #include "dialogs/DialogKit.h"
-#include "dialogs/DialogLook.h"
 #include "dialogs/ErrorGuard.h"
 #include "document/ChangeSettingsCommand.h"
 #include "document/ProjectDocument.h"
@@ -18,12 +18,13 @@
 
 namespace quarmel {
 
-TfrmInterface::TfrmInterface(ProjectDocument& document, QWidget* parent)
+TfrmInterface::TfrmInterface(ProjectDocument& document, TPreviewEngine* engine, QWidget* parent)
     : QDialog(parent)
     , fDocument(document) {
     setObjectName(QStringLiteral("frmInterface"));
     setWindowTitle(QStringLiteral("Game interface"));
-    SetFixedFrame(*this, 712, 566);
+    setMinimumSize(1000, 640);
+    resize(1100, 720);
 
     pgcInterface = Named(new QTabWidget, "pgcInterface");
     fBasic = new TBasicPage;
@@ -62,15 +63,43 @@ TfrmInterface::TfrmInterface(ProjectDocument& document, QWidget* parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
 
+    fScreen = new TDesignerScreen(engine);
+    fScreen->setMinimumWidth(340);
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(pgcInterface, 3);
+    panes->addWidget(fScreen, 2);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
-    body->addWidget(pgcInterface, 1);
+    body->addLayout(panes, 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createTitleBand());
     layout->addLayout(body, 1);
+    connectScreen();
+}
+
+void TfrmInterface::connectScreen() {
+    const auto picture = [this](const GameAsset& asset, const QString& file) {
+        fScreen->setPicture(asset, file);
+    };
+    connect(fBasic, &TBasicPage::pictureChanged, fScreen, picture);
+    for (TPicturePage* page : fPictures)
+        connect(page, &TPicturePage::pictureChanged, fScreen, picture);
+    connect(fBasic, &TBasicPage::roundTimeChanged, fScreen, &TDesignerScreen::setRoundTime);
+    connect(fBasic, &TBasicPage::adBarChanged, fScreen, &TDesignerScreen::setAdBar);
+    connect(fLanguage, &TLanguagePage::textChanged, fScreen, &TDesignerScreen::setText);
+    connect(pgcInterface, &QTabWidget::currentChanged, this, &TfrmInterface::followPage);
+    connect(pgcBitmaps, &QTabWidget::currentChanged, this, &TfrmInterface::followPage);
+}
+
+void TfrmInterface::followPage() {
+    if (pgcInterface->currentWidget() != pgcBitmaps->parentWidget())
+        return;
+    const TDesignerScreen::Screen screens[TPicturePage::Count] = {
+        TDesignerScreen::Welcome, TDesignerScreen::Game, TDesignerScreen::Won};
+    fScreen->setScreen(screens[pgcBitmaps->currentIndex()]);
 }
 
 QWidget* TfrmInterface::createTitleBand() {
@@ -79,7 +108,7 @@ QWidget* TfrmInterface::createTitleBand() {
     MakeWhitePanel(*band);
     auto* imgCaption = Named(new QLabel, "imgCaption");
     imgCaption->setFixedSize(40, 40);
-    imgCaption->setPixmap(SamplePicture(Sample::TitleIcon, {40, 40}));
+    imgCaption->setPixmap(DesignerIcon({40, 40}));
     auto* lblTitle = NewBoldLabel(nullptr, QStringLiteral("lblTitle"),
                                   QStringLiteral("Set icons, interface, language and music."));
     auto* layout = new QHBoxLayout(band);
@@ -89,7 +118,7 @@ QWidget* TfrmInterface::createTitleBand() {
     return band;
 }
 
-// The three game screens' pictures; a picture chosen on one shows in every mock-up.
+// The three game screens' pictures.
 QWidget* TfrmInterface::createInterfacePage() {
     auto* page = Named(new QWidget, "tsInterface");
     pgcBitmaps = Named(new QTabWidget, "pgcBitmaps");
@@ -97,10 +126,6 @@ QWidget* TfrmInterface::createInterfacePage() {
     for (int i = 0; i < TPicturePage::Count; ++i) {
         fPictures[i] = new TPicturePage(i);
         pgcBitmaps->addTab(fPictures[i], fPictures[i]->windowTitle());
-    }
-    for (TPicturePage* source : fPictures) {
-        for (TPicturePage* target : fPictures)
-            connect(source, &TPicturePage::pictureShown, target, &TPicturePage::showInMockup);
     }
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -123,6 +148,8 @@ void TfrmInterface::showEvent(QShowEvent* event) {
 }
 
 void TfrmInterface::showGame(const DesignedGame& game) {
+    // The screen first: the pages tell it their pictures as they fill.
+    fScreen->showLook(game.look);
     fBasic->load(game);
     fLanguage->load(game);
     fMusic->load(game);

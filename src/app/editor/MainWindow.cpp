@@ -104,7 +104,8 @@ void TfrmMain::createCommands() {
     on("actPlayFromPair", [this] { play(fEditor->currentPairIndex()); });
     fEditor->pairList()->addAction(action(QStringLiteral("actPlayFromPair")));
     on("actInterface", [this] {
-        TfrmInterface dialog(*fDocument, this);
+        TfrmInterface dialog(*fDocument, TPreviewEngine::canStart() ? fPreviewEngine : nullptr,
+                             this);
         dialog.exec();
     });
     on("actSetAndroidSDKPath", [this] {

@@ -41,7 +41,14 @@ bool isGamePath(const QString& path) {
     return path.startsWith(QLatin1String("assets/")) || path.startsWith(QLatin1String("res/"));
 }
 
-// The path of the file a request asks for: the play's folder goes first.
+// The play a request belongs to: its number goes first in the path; -1 when there is none.
+int playOf(const QUrl& url) {
+    bool numbered = false;
+    const int play = url.path().section(u'/', 1, 1).toInt(&numbered);
+    return numbered ? play : -1;
+}
+
+// The path of the file a request asks for, after the play's number.
 QString gamePath(const QUrl& url) {
     return url.path().section(u'/', 2);
 }
@@ -75,16 +82,24 @@ TGameSchemeHandler::TGameSchemeHandler(QObject* parent)
     connect(&fRetry, &QTimer::timeout, this, &TGameSchemeHandler::answerWaiting);
 }
 
-void TGameSchemeHandler::setFilesComing(bool coming) {
-    fFilesComing = coming;
-    if (!coming)
-        answerWaiting();
+void TGameSchemeHandler::forget(int play) {
+    fFolders.remove(play);
+    setFilesComing(play, false);
 }
 
-QString TGameSchemeHandler::fileFor(const QString& path) const {
+void TGameSchemeHandler::setFilesComing(int play, bool coming) {
+    if (coming) {
+        fComing.insert(play);
+        return;
+    }
+    fComing.remove(play);
+    answerWaiting();
+}
+
+QString TGameSchemeHandler::fileFor(const QString& path, int play) const {
     if (!isGamePath(path))
         return {};
-    for (const QString& folder : fFolders) {
+    for (const QString& folder : fFolders.value(play)) {
         const QString file = folder + path;
         if (QFileInfo(file).isFile())
             return file;
@@ -100,7 +115,7 @@ void TGameSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     }
     if (answer(job))
         return;
-    if (fFilesComing && isGamePath(gamePath(url))) {
+    if (fComing.contains(playOf(url)) && isGamePath(gamePath(url))) {
         fWaiting.emplace_back(job);
         fRetry.start();
         return;
@@ -114,7 +129,7 @@ void TGameSchemeHandler::answerWaiting() {
             return true;
         if (answer(job))
             return true;
-        if (fFilesComing)
+        if (fComing.contains(playOf(job->requestUrl())))
             return false;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return true;
@@ -124,7 +139,8 @@ void TGameSchemeHandler::answerWaiting() {
 }
 
 bool TGameSchemeHandler::answer(QWebEngineUrlRequestJob* job) {
-    const QString file = fileFor(gamePath(job->requestUrl()));
+    const QUrl url = job->requestUrl();
+    const QString file = fileFor(gamePath(url), playOf(url));
     if (file.isEmpty())
         return false;
     // Read at once: the game's files are small, and the job owns its copy.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -23,21 +25,24 @@ QUrl GameUrl(const QString& path, int play);
 void RegisterGameScheme();
 
 // Serves the game's files as the phone's shell does: every request for assets/... or res/...,
-// below the folder of a play, is answered with the file of that name from the first of the folders
-// that holds it, anything else is refused. While files are still coming, a request for one not
-// there yet waits for it.
+// below the folder of a play, is answered with the file of that name from the first of the play's
+// folders that holds it, anything else is refused. Each play has folders of its own, so that
+// the preview window and the designer each show their own game. While files are still coming
+// for a play, a request for one not there yet waits for it.
 class TGameSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
     explicit TGameSchemeHandler(QObject* parent = nullptr);
 
-    // The folders looked in, first first; each ends in a separator.
-    void setFolders(const QStringList& folders) { fFolders = folders; }
-    // The file of folders that answers path, or an empty string.
-    QString fileFor(const QString& path) const;
-    // Whether files are still being written into the folders: requests wait for them until
-    // this goes off.
-    void setFilesComing(bool coming);
+    // The folders looked in for play, first first; each ends in a separator.
+    void setFolders(int play, const QStringList& folders) { fFolders.insert(play, folders); }
+    // Play's folders are no longer looked in; its waiting requests fail.
+    void forget(int play);
+    // The file of play's folders that answers path, or an empty string.
+    QString fileFor(const QString& path, int play) const;
+    // Whether files are still being written into play's folders: its requests wait for them
+    // until this goes off.
+    void setFilesComing(int play, bool coming);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
@@ -46,8 +51,8 @@ private:
     bool answer(QWebEngineUrlRequestJob* job);
     void answerWaiting();
 
-    QStringList fFolders;
-    bool fFilesComing = false;
+    QHash<int, QStringList> fFolders;
+    QSet<int> fComing;
     std::vector<QPointer<QWebEngineUrlRequestJob>> fWaiting;
     QTimer fRetry;
 };

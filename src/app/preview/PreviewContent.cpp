@@ -2,6 +2,7 @@
 
 #include "model/ProjectSettings.h"
 #include "publish/GameAssets.h"
+#include "publish/PictureCache.h"
 #include "settings/GameLook.h"
 #include "util/AppUtils.h"
 
@@ -11,12 +12,16 @@ TPreviewContent::TPreviewContent(const TDifferenceInfoPool& pairs, const GameLoo
                                  const ProjectSettings& package, const TPictureCache& pictures)
     : fFolder(std::make_unique<TWorkFolder>(GetTempFolder(), PreviewFolderKind))
     , fPictures(pictures) {
-    fRest = WriteGameContentFirstPair(pairs, look, package, look.compactPictures, fFolder->path(),
-                                      &pictures);
+    fRest =
+        WriteGameContentFirstPair(pairs, look, package, look.compactPictures, folder(), &pictures);
 }
 
 QStringList TPreviewContent::folders() const {
-    return {fFolder->path(), TemplateFolder()};
+    return {folder(), TemplateFolder()};
+}
+
+QString TPreviewContent::folder() const {
+    return fFolder->path();
 }
 
 void TPreviewContent::writeRest() {
@@ -25,6 +30,7 @@ void TPreviewContent::writeRest() {
             return;
         WritePairPicture(picture, &fPictures);
     }
+    fPictures.trim();
 }
 
 } // namespace quarmel

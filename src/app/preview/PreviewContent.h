@@ -34,6 +34,8 @@ public:
 
     // Where the game's files are looked for, first first: the content, then the template.
     QStringList folders() const;
+    // The folder of the content, ending in a separator.
+    QString folder() const;
 
     // Whether pair pictures are left to writeRest.
     bool hasRest() const { return !fRest.empty(); }

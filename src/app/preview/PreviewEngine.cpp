@@ -12,21 +12,12 @@
 
 namespace quarmel {
 
-namespace {
-
-// The parent of the preview's folders, cleared of those an editor that was killed left.
-QString clearedPreviewParent() {
-    TWorkFolder::RemoveStale(GetTempFolder(), PreviewFolderKind);
-    return GetTempFolder();
-}
-
-} // namespace
-
 TPreviewEngine::TPreviewEngine(QObject* parent)
     : QObject(parent)
-    , fPictureFolder(clearedPreviewParent(), PreviewFolderKind)
-    , fPictures(fPictureFolder.path())
-    , fScheme(new TGameSchemeHandler(this)) {}
+    , fScheme(new TGameSchemeHandler(this)) {
+    // The preview folders an editor that was killed left.
+    TWorkFolder::RemoveStale(GetTempFolder(), PreviewFolderKind);
+}
 
 TPreviewEngine::~TPreviewEngine() {
     // The page goes before the profile it uses.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "publish/PictureCache.h"
-#include "publish/WorkFolder.h"
 
 #include <QObject>
 
@@ -16,8 +15,7 @@ class TGameSchemeHandler;
 // in memory, so that nothing of it is left on the disk), the handler serving the game's files,
 // the pair pictures converted so far, and a page made ahead of time. Prepared once the editor
 // is idle, it lets Play find the web engine started and a page waiting. Goes after every page
-// it gave. Its folders are removed with it, and those a killed editor left are removed when it
-// is made.
+// it gave. The preview folders a killed editor left are removed when it is made.
 class TPreviewEngine : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +37,7 @@ public:
     const TPictureCache& pictures() const { return fPictures; }
 
 private:
-    TWorkFolder fPictureFolder;
-    TPictureCache fPictures;
+    TPictureCache fPictures; // the user's, shared with the publisher
     QWebEngineProfile* fProfile = nullptr;
     TGameSchemeHandler* fScheme;
     QWebEnginePage* fSpare = nullptr;

@@ -5,15 +5,16 @@
 #include "lang/LangStrings.h"
 #include "preview/GameScheme.h"
 #include "preview/HostBridge.h"
+#include "preview/PageScripts.h"
 #include "preview/PreviewContent.h"
 #include "preview/PreviewEngine.h"
+#include "preview/ScreenShapes.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,32 +23,14 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cmath>
 
 namespace quarmel {
 
 namespace {
-
-struct Shape {
-    Text name;
-    QSize size;
-};
-
-// The shapes the page lays out for, in the page's pixels.
-const Shape Shapes[] = {
-    {Text::PreviewPhonePortrait, {360, 740}},
-    {Text::PreviewPhoneLandscape, {740, 360}},
-    {Text::PreviewTabletLandscape, {1280, 800}},
-};
-
-// The web engine's smallest zoom.
-constexpr double SmallestScale = 0.25;
 
 // Room left on the screen for the window's frame and title, which are known only once shown.
 constexpr int FrameAllowance = 16;
@@ -57,22 +40,6 @@ constexpr int Gap = 8;
 
 const QString GeometryKey = QStringLiteral("Preview/geometry");
 const QString ShapeKey = QStringLiteral("Preview/shape");
-
-QString resourceText(const QString& name) {
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
-QWebEngineScript pageScript(const QString& name, const QString& source) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
 
 QString jsBool(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -87,7 +54,7 @@ TPreviewWindow::TPreviewWindow(std::function<ProjectSnapshot()> project, TPrevie
     , fEngine(engine)
     , fBridge(new THostBridge(
           [this](const QString& name) {
-              return fEngine.scheme().fileFor(QStringLiteral("assets/") + name);
+              return fEngine.scheme().fileFor(QStringLiteral("assets/") + name, fPlay);
           },
           this))
     , fView(new QWebEngineView(this)) {
@@ -143,7 +110,7 @@ TPreviewWindow::~TPreviewWindow() {
     // The writers use the engine's pictures, which may go with the window's owner.
     fWriting.waitForFinished();
     stopWritingRest();
-    fEngine.scheme().setFilesComing(false);
+    fEngine.scheme().forget(fPlay);
     // The page goes before the bridge it calls.
     delete fView;
 }
@@ -153,7 +120,7 @@ QWidget* TPreviewWindow::createBar() {
     auto* row = new QHBoxLayout(bar);
     cbShape = new QComboBox(bar);
     cbShape->setObjectName(QStringLiteral("cbShape"));
-    for (const Shape& shape : Shapes)
+    for (const ScreenShape& shape : ScreenShapes())
         cbShape->addItem(LangText(shape.name));
     connect(cbShape, &QComboBox::currentIndexChanged, this, &TPreviewWindow::setShape);
     // A shape the user chooses takes the window to its size, as far as the screen has room.
@@ -250,11 +217,12 @@ void TPreviewWindow::written() {
     const bool fresh = !fContent;
     stopWritingRest();
     fContent = std::move(result.content);
+    fEngine.scheme().forget(fPlay);
     fPlay = fEngine.nextPlay();
     fBridge->setPlay(fPlay);
     fStartRow = fWritingStartRow;
     fCaptions = std::move(fWritingCaptions);
-    fEngine.scheme().setFolders(fContent->folders());
+    fEngine.scheme().setFolders(fPlay, fContent->folders());
     startWritingRest();
     showPair(-1, {});
     installScripts(fresh);
@@ -266,7 +234,7 @@ void TPreviewWindow::written() {
 void TPreviewWindow::startWritingRest() {
     if (!fContent->hasRest())
         return;
-    fEngine.scheme().setFilesComing(true);
+    fEngine.scheme().setFilesComing(fPlay, true);
     fWritingRest.setFuture(QtConcurrent::run([content = fContent]() -> std::exception_ptr {
         try {
             content->writeRest();
@@ -285,30 +253,18 @@ void TPreviewWindow::stopWritingRest() {
 }
 
 void TPreviewWindow::restWritten() {
-    fEngine.scheme().setFilesComing(false);
+    fEngine.scheme().setFilesComing(fPlay, false);
     if (const std::exception_ptr error = fWritingRest.result())
         RunReporting(this, [&] { std::rethrow_exception(error); });
 }
 
-// The channel's client first, then the preview's script with its options, both before the
-// page's own script runs.
 void TPreviewWindow::installScripts(bool fresh) {
-    QWebEngineScriptCollection& scripts = fView->page()->scripts();
-    scripts.clear();
-    scripts.insert(pageScript(QStringLiteral("channel"),
-                              resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
-    const QString options =
-        QStringLiteral("window.quarmelPreviewOptions = {play: %1, start: %2, outlines: %3, fresh: "
-                       "%4};\n")
-            .arg(fPlay)
-            .arg(jsBool(fStartRow >= 0), jsBool(chkOutlines->isChecked()), jsBool(fresh));
-    scripts.insert(pageScript(QStringLiteral("preview"),
-                              options + resourceText(QStringLiteral(":/preview/preview.js"))));
+    InstallPageScripts(*fView->page(), {fPlay, fStartRow >= 0, chkOutlines->isChecked(), fresh});
 }
 
 QList<QSize> TPreviewWindow::shapes() {
     QList<QSize> sizes;
-    for (const Shape& shape : Shapes)
+    for (const ScreenShape& shape : ScreenShapes())
         sizes.append(shape.size);
     return sizes;
 }
@@ -342,7 +298,7 @@ void TPreviewWindow::saveLook() const {
 // The window's size for the shape, scaled down to leave the window whole on the screen: its
 // frame and title included.
 QSize TPreviewWindow::sizeForShape() const {
-    const QSize shape = Shapes[std::max(0, cbShape->currentIndex())].size;
+    const QSize shape = ScreenShapes()[std::max(0, cbShape->currentIndex())].size;
     const QRect room = screen()->availableGeometry();
     const QSize bar = cbShape->parentWidget()->sizeHint();
     const double fit =
@@ -376,18 +332,8 @@ void TPreviewWindow::placeBesidePairList() {
     move(std::max(room.left(), x), room.top());
 }
 
-// The shape at its size when the stage has room for it, else scaled down to fit.
 void TPreviewWindow::fitShape() {
-    const QSize shape = Shapes[std::max(0, cbShape->currentIndex())].size;
-    const QSize room = fStage->size();
-    const double fit = std::min(
-        {1.0, double(room.width()) / shape.width(), double(room.height()) / shape.height()});
-    const double scale = std::max(SmallestScale, fit);
-    const QSize shown(static_cast<int>(std::lround(shape.width() * scale)),
-                      static_cast<int>(std::lround(shape.height() * scale)));
-    fView->setGeometry(QRect(
-        QPoint((room.width() - shown.width()) / 2, (room.height() - shown.height()) / 2), shown));
-    fView->setZoomFactor(scale);
+    FitShape(*fView, ScreenShapes()[std::max(0, cbShape->currentIndex())].size, fStage->size());
     lblLoading->setGeometry(fView->geometry());
 }
 

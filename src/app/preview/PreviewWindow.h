@@ -95,7 +95,9 @@ private:
     void stopWritingRest();
     void restWritten();
     QWidget* createBar();
+    // The preview's script for the next load of the page.
     void installScripts(bool fresh);
+    // The chosen shape placed on the stage.
     void fitShape();
     void restoreLook();
     void saveLook() const;

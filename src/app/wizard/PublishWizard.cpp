@@ -93,7 +93,11 @@ TfrmPublish::TfrmPublish(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(createTopPanel());
     layout->addWidget(NewSeparator(this));
-    layout->addWidget(pgcWizard, 1);
+    // The pages, or while a package is built, the progress in their place.
+    stkBody = Named(new QStackedWidget(this), "stkBody");
+    stkBody->addWidget(pgcWizard);
+    stkBody->addWidget(createProgressPanel());
+    layout->addWidget(stkBody, 1);
     layout->addWidget(NewSeparator(this));
     layout->addWidget(createButtonBar());
 
@@ -130,11 +134,25 @@ QWidget* TfrmPublish::createTopPanel() {
     return panel;
 }
 
+// The publish's own page: the line of the step under way and a bar of the steps done and in
+// all, each across the whole width.
+QWidget* TfrmPublish::createProgressPanel() {
+    pnlProgress = Named(new QWidget(this), "pnlProgress");
+    lblProgress = NewLabel(pnlProgress, "lblProgress", {});
+    lblProgress->setWordWrap(true); // a long key store path takes a second line, never cut
+    pbPublish = Named(new QProgressBar(pnlProgress), "pbPublish");
+    pbPublish->setVisible(false);
+    auto* layout = new QVBoxLayout(pnlProgress);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+    layout->addWidget(lblProgress);
+    layout->addWidget(pbPublish);
+    layout->addStretch(1);
+    return pnlProgress;
+}
+
 QWidget* TfrmPublish::createButtonBar() {
     auto* bar = Named(new QWidget(this), "pnlButtons");
-    lblProgress = NewLabel(bar, "lblProgress", {});
-    pbPublish = Named(new QProgressBar(bar), "pbPublish");
-    pbPublish->setVisible(false);
     btnBack = NewButton(bar, "btnBack", QStringLiteral("&Back"));
     btnNext = NewButton(bar, "btnNext", QStringLiteral("&Next"));
     btnFinish = NewButton(bar, "btnFinish", QStringLiteral("&Finish"));
@@ -142,8 +160,7 @@ QWidget* TfrmPublish::createButtonBar() {
     btnCancel = NewButton(bar, "btnCancel", QStringLiteral("&Cancel"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(12, 8, 12, 10);
-    layout->addWidget(lblProgress, 1);
-    layout->addWidget(pbPublish, 1);
+    layout->addStretch(1);
     for (QPushButton* b : {btnBack, btnNext, btnFinish, btnCancel})
         layout->addWidget(b);
     return bar;
@@ -158,6 +175,7 @@ void TfrmPublish::connectHandlers() {
     const auto submit = [this] { clickNextIfEnabled(); };
     connect(fKeyStorePage, &TKeyStorePage::changed, this, typed);
     connect(fKeyStorePage, &TKeyStorePage::submitted, this, submit);
+    connect(fKeyStorePage, &TKeyStorePage::webChosen, this, [this] { chooseWebGame(); });
     connect(fKeyPage, &TKeyPage::changed, this, typed);
     connect(fKeyPage, &TKeyPage::submitted, this, submit);
     connect(fNewKeyPage, &TNewKeyPage::changed, this, typed);
@@ -206,13 +224,15 @@ TWizardPage TfrmPublish::page() const {
 }
 
 void TfrmPublish::reject() {
-    if (!fBusy)
+    if (fPublishStop)
+        fPublishStop->cancel();
+    else if (!fBusy)
         QDialog::reject();
 }
 
 void TfrmPublish::keyPressEvent(QKeyEvent* event) {
     // Escape stands for the Cancel button, which the result page disables.
-    if (event->key() == Qt::Key_Escape && !btnCancel->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && !btnCancel->isEnabled() && !fPublishStop) {
         event->accept();
         return;
     }
@@ -250,6 +270,15 @@ void TfrmPublish::loadSettings() {
         fKeyStorePage->showNotRemembered();
     fApplicationPage->load(fPackage, FadAds);
     fTyped = false;
+    // The web game needs no key: the wizard starts where it is published.
+    if (fApplicationPage->chosenFormat() == TPackageFormat::Web)
+        showPage(TWizardPage::CreateAndSign);
+    UpdateButtons();
+}
+
+void TfrmPublish::chooseWebGame() {
+    fApplicationPage->chooseFormat(TPackageFormat::Web);
+    showPage(TWizardPage::CreateAndSign);
     UpdateButtons();
 }
 
@@ -291,6 +320,8 @@ void TfrmPublish::showPage(TWizardPage page) {
 
 void TfrmPublish::setBusy(bool busy) {
     fBusy = busy;
+    if (!busy)
+        stkBody->setCurrentWidget(pgcWizard);
     pgcWizard->setEnabled(!busy);
     lblHowToBuild->setEnabled(!busy);
     if (busy) {
@@ -307,7 +338,8 @@ void TfrmPublish::ShowProgress(const QString& line) {
     lblProgress->setText(line);
 }
 
-// One bar for the whole publish: a step for each picture, then packing and signing.
+// One bar for the whole publish: a step for each picture, then packing and signing; the line
+// above it names the step.
 void TfrmPublish::ShowStep(const PublishProgress& progress) {
     if (progress.step == PublishStep::Pictures)
         pbPublish->setMaximum(static_cast<int>(progress.total) + 2);
@@ -316,23 +348,24 @@ void TfrmPublish::ShowStep(const PublishProgress& progress) {
     switch (progress.step) {
     case PublishStep::Pictures:
         pbPublish->setValue(static_cast<int>(progress.done));
-        pbPublish->setFormat(
-            LangText(Text::PicturesWritten, static_cast<int>(progress.done), pictures));
+        ShowProgress(LangText(Text::PicturesWritten, static_cast<int>(progress.done), pictures));
         break;
     case PublishStep::Packing:
         pbPublish->setValue(pictures);
-        pbPublish->setFormat(LangText(Text::ProgressPacking));
+        ShowProgress(LangText(Text::ProgressPacking));
         break;
     case PublishStep::Signing:
         pbPublish->setValue(pictures + 1);
-        pbPublish->setFormat(LangText(Text::SigningAndAligning));
+        ShowProgress(LangText(Text::SigningAndAligning));
         break;
     }
+    pbPublish->setFormat(LangText(Text::ProgressCount, pbPublish->value(), pbPublish->maximum()));
 }
 
 // Runs the publisher on a thread of its own; the wizard repaints and shows the progress
-// meanwhile (its controls are locked by the busy step).
-void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
+// meanwhile (its controls are locked by the busy step, but for Cancel, which stops it). False
+// when Cancel stopped it.
+bool TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
     Fpublisher->setProgressHandler(
         [wizard = QPointer<TfrmPublish>(this)](const PublishProgress& progress) {
             QMetaObject::invokeMethod(
@@ -344,6 +377,11 @@ void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
                 Qt::QueuedConnection);
         });
     pbPublish->setRange(0, 2); // until the pictures are counted
+    pbPublish->setFormat(LangText(Text::ProgressCount, 0, 2));
+    TCancelFlag stop;
+    Fpublisher->setCancelFlag(&stop);
+    fPublishStop = &stop;
+    btnCancel->setEnabled(true);
     std::exception_ptr failure;
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -357,10 +395,15 @@ void TfrmPublish::runPublisher(std::int32_t appType, const QString& publishId) {
     worker->start();
     loop.exec();
     worker->wait();
+    fPublishStop = nullptr;
+    btnCancel->setEnabled(false);
+    Fpublisher->setCancelFlag(nullptr);
     Fpublisher->setProgressHandler({});
     QCoreApplication::sendPostedEvents(this); // the last steps' lines
-    if (failure)
+    // Stopped, the publish leaves nothing behind, and the wizard stays where it was.
+    if (failure && !stop.cancelled())
         std::rethrow_exception(failure);
+    return !failure;
 }
 
 // The estimated size and the warnings before publishing; false when the user stops there.
@@ -477,6 +520,12 @@ void TfrmPublish::createKeyStore() {
 }
 
 void TfrmPublish::publishApplication() {
+    const TPackageFormat format = fApplicationPage->chosenFormat();
+    const bool web = format == TPackageFormat::Web;
+    if (!web && fStoreName.isEmpty()) { // came here for the web game: the key comes first
+        showPage(TWizardPage::SelectKeystore);
+        return;
+    }
     const QString dest = fApplicationPage->destination();
     if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(Text::ReplacePackage, dest),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -484,17 +533,20 @@ void TfrmPublish::publishApplication() {
     fApplicationPage->save(fPackage);
 
     TPublishInfo& info = Fpublisher->publishInfo();
-    info = PlanPublish(fPackage, fLook, UserSettings().androidSdk,
-                       {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
-                       fApplicationPage->chosenFormat());
+    info =
+        PlanPublish(fPackage, fLook, UserSettings().androidSdk,
+                    web ? TSigningKey{} : TSigningKey{fStoreName, fStorePass, fKeyName, fKeyPass},
+                    dest, format);
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
+    stkBody->setCurrentWidget(pnlProgress);
     if (!acceptEstimate())
         return;
     ShowProgress(LangText(Text::ProgressPreparing));
-    runPublisher(fApplicationPage->appType(), fApplicationPage->publishId());
+    if (!runPublisher(fApplicationPage->appType(), fApplicationPage->publishId()))
+        return;
     showPage(TWizardPage::SignResult);
-    fResultPage->showResult(dest, fStoreName, fCreatedStore);
+    fResultPage->showResult(dest, fStoreName, fCreatedStore && !web);
 }
 
 void TfrmPublish::AcceptKey(const QString& store, const QString& storePassword,

@@ -48,7 +48,8 @@ public:
     TGetStrProc progressHandler();
 
     TWizardPage page() const;
-    // True while a Next step runs; the buttons stay disabled and closing is refused meanwhile.
+    // True while a Next step runs; the buttons stay disabled and closing is refused meanwhile,
+    // except while the package is built: Cancel, Escape and the close box then stop it.
     bool busy() const { return fBusy; }
 
     // Checks the pairs before any page is shown: an error is shown and closes the wizard, and
@@ -56,7 +57,7 @@ public:
     int exec() override;
 
 public slots:
-    // Cancel and the close box; refused while a step runs.
+    // Cancel and the close box; refused while a step runs, except that they stop a publish.
     void reject() override;
 
 protected:
@@ -67,6 +68,7 @@ private:
     class TBusyStep;
 
     QWidget* createTopPanel();
+    QWidget* createProgressPanel();
     QWidget* createButtonBar();
     void connectHandlers();
 
@@ -79,7 +81,7 @@ private:
     void ShowProgress(const QString& line);
     void ShowStep(const PublishProgress& progress);
     bool acceptEstimate();
-    void runPublisher(std::int32_t appType, const QString& publishId);
+    bool runPublisher(std::int32_t appType, const QString& publishId);
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons);
 
@@ -90,6 +92,7 @@ private:
     void prepareNewKey();
     void chooseKey(const QString& location, const QString& password);
     void createKeyStore();
+    void chooseWebGame();
     void publishApplication();
     void AcceptKey(const QString& store, const QString& storePassword, const QString& alias,
                    const QString& keyPassword);
@@ -110,8 +113,10 @@ private:
     bool fBusy = false;
     bool fOpened = false;
     bool fCreatedStore = false;
-    bool fTyped = false; // something was typed or chosen on the page shown
+    bool fTyped = false;                 // something was typed or chosen on the page shown
+    TCancelFlag* fPublishStop = nullptr; // the running publish's, while there is one
 
+    QStackedWidget* stkBody = nullptr;
     QStackedWidget* pgcWizard = nullptr;
     TKeyStorePage* fKeyStorePage = nullptr;
     TKeyPage* fKeyPage = nullptr;
@@ -121,6 +126,7 @@ private:
     QLabel* imgError = nullptr;
     QLabel* lblInformation = nullptr;
     QPushButton* lblHowToBuild = nullptr;
+    QWidget* pnlProgress = nullptr;
     QLabel* lblProgress = nullptr;
     QProgressBar* pbPublish = nullptr;
     QPushButton* btnBack = nullptr;

@@ -209,7 +209,8 @@ enum class Text : int {
     EstimatedSize = 310,
     // Before publishing: the estimate passes 150 MB (the megabytes).
     LargePackage = 311,
-    // Before publishing: the estimate passes Google Play's limit (the megabytes).
+    // Before publishing: the estimate passes what Google Play installs of a game (the
+    // megabytes).
     OverPlayLimit = 312,
     // Before publishing, after a size warning, with the lossless picture setting.
     TryCompactPictures = 313,
@@ -271,6 +272,24 @@ enum class Text : int {
     PreviewNotWritten = 418,
     // Game preview: the web engine cannot start for the root user with its sandbox on.
     PreviewAsRoot = 419,
+    // Designer: a screen of the game to show.
+    DesignerWelcomeScreen = 440,
+    // Designer: a screen of the game to show.
+    DesignerGameScreen = 441,
+    // Designer: a screen of the game to show.
+    DesignerWonScreen = 442,
+    // Designer: a screen of the game to show.
+    DesignerFailedScreen = 443,
+    // Designer: a screen of the game to show.
+    DesignerAllPlayedScreen = 444,
+    // Designer: a screen of the game to show.
+    DesignerQuestionScreen = 445,
+    // Designer: the web engine that shows the game's screen cannot start for the root user.
+    DesignerAsRoot = 446,
+    // Designer: what a picture row shows for the template's own picture.
+    DesignerDefaultPicture = 447,
+    // Designer: the button of a picture row that restores the template's own picture.
+    DesignerDefaultButton = 448,
     // Editor, Find differences in all pairs: the progress (the pair searched, the number of
     // pairs).
     FindingDifferences = 430,
@@ -280,6 +299,16 @@ enum class Text : int {
     PasswordNotRemembered = 455,
     // Game preview: the game is being prepared, before its first screen shows.
     PreviewLoading = 456,
+    // Publishing an App Bundle: the game passes what Google Play takes (the megabytes).
+    GameTooLargeForPlay = 480,
+    // Before publishing, after the estimated size: Google Play's download (the megabytes).
+    PlayDownload = 481,
+    // As PlayDownload, when the pair pictures go into asset packs (the megabytes).
+    PlayDownloadWithPacks = 482,
+    // Publishing: the user stopped the publish; nothing was written.
+    PublishStopped = 483,
+    // Publish wizard, progress bar: the steps done and in all.
+    ProgressCount = 484,
 };
 
 } // namespace quarmel

@@ -1,16 +1,17 @@
 #include "publish/AppBundle.h"
 
 #include "lang/LangStrings.h"
+#include "publish/CancelFlag.h"
 #include "publish/PackageArchive.h"
 #include "util/AppUtils.h"
 #include "util/Error.h"
+#include "util/SafeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVersionNumber>
 #include <algorithm>
@@ -21,9 +22,11 @@ namespace quarmel {
 
 namespace {
 
-// The bundle tool version whose rules the bundle follows.
-constexpr char kBundletoolVersion[] = "1.15.6";
+// The bundle tool version whose rules the bundle follows: from 1.18 on, the packages made of a
+// bundle align their native code to 16 KB pages.
+constexpr char kBundletoolVersion[] = "1.18.1";
 const QString kManifest = QStringLiteral("AndroidManifest.xml");
+const QByteArray kDistribution = "http://schemas.android.com/apk/distribution";
 
 // Protocol-buffer encoding: a length-delimited field (wire type 2).
 QByteArray lengthDelimited(int field, const QByteArray& value) {
@@ -38,32 +41,50 @@ QByteArray lengthDelimited(int field, const QByteArray& value) {
     return out + value;
 }
 
+// The compiled XML of aapt2: an XmlAttribute (as the element's field 4) and an XmlNode holding
+// an XmlElement with its namespace declarations, attributes and child nodes.
+QByteArray xmlAttribute(const QByteArray& nameSpace, const QByteArray& name,
+                        const QByteArray& value) {
+    const QByteArray uri = nameSpace.isEmpty() ? QByteArray() : lengthDelimited(1, nameSpace);
+    return lengthDelimited(4, uri + lengthDelimited(2, name) + lengthDelimited(3, value));
+}
+
+QByteArray xmlElement(const QByteArray& nameSpace, const QByteArray& name,
+                      const QByteArray& attributes, const QList<QByteArray>& children = {},
+                      const QByteArray& declarations = {}) {
+    QByteArray element = declarations;
+    if (!nameSpace.isEmpty())
+        element += lengthDelimited(2, nameSpace);
+    element += lengthDelimited(3, name) + attributes;
+    for (const QByteArray& child : children)
+        element += lengthDelimited(5, child);
+    return lengthDelimited(1, element);
+}
+
 [[noreturn]] void fail(Text entry, const QString& detail = {}) {
     throw Error(LangText(entry, detail));
 }
 
-void copyFile(const QString& source, const QString& dest) {
-    QDir().mkpath(QFileInfo(dest).absolutePath());
-    QFile::remove(dest);
-    if (!QFile::copy(source, dest))
-        fail(Text::BundleNotWritten, dest);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        WriteFileSafely(path, bytes);
+    } catch (const Error&) {
         fail(Text::BundleNotWritten, path);
+    }
 }
 
-// The files below folder, as paths relative to it.
-QStringList filesBelow(const QString& folder) {
-    QStringList files;
+// The files below folder, as paths relative to it, with their sizes.
+std::vector<AssetFile> filesBelow(const QString& folder) {
+    std::vector<AssetFile> files;
     const QDir root(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << root.relativeFilePath(it.next());
-    files.sort();
+    while (it.hasNext()) {
+        it.next();
+        files.push_back({root.relativeFilePath(it.filePath()), it.fileInfo().size()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const AssetFile& a, const AssetFile& b) { return a.name < b.name; });
     return files;
 }
 
@@ -100,34 +121,32 @@ void extractArchive(const QString& path, const QString& folder) {
     }
 }
 
-// The manifest, resource table and resource files of the work folder in the protocol-buffer
-// form, written into folder: AndroidManifest.xml, resources.pb and res/...
-void convertToProto(const QString& workFolder, const QString& aapt2, const QString& folder) {
-    const QString table = workFolder + QStringLiteral("aab-table/");
-    DeleteFolderTree(table);
-    copyFile(workFolder + kManifest, table + kManifest);
-    copyFile(workFolder + QStringLiteral("resources.arsc"),
-             table + QStringLiteral("resources.arsc"));
-    if (!CopyFolderTree(workFolder + QStringLiteral("res"), table + QStringLiteral("res")))
-        fail(Text::BundleNotWritten, table);
-    const QString binary = workFolder + QStringLiteral("aab-binary.apk");
-    if (!PackFolder(table, binary))
-        fail(Text::BundleNotWritten, table);
-    const QString proto = workFolder + QStringLiteral("aab-proto.apk");
-    QFile::remove(proto);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(aapt2, {QStringLiteral("convert"), QStringLiteral("--output-format"),
-                          QStringLiteral("proto"), QStringLiteral("-o"), proto, binary});
-    const bool finished = process.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-        !QFileInfo(proto).isFile())
-        fail(Text::Aapt2Failed, output.isEmpty() ? process.errorString() : output);
-    extractArchive(proto, folder);
-    DeleteFolderTree(table);
-    QFile::remove(proto);
+// The manifest, resource table and resource files of the content in the protocol-buffer form,
+// written into the scratch folder's converted/: AndroidManifest.xml, resources.pb and res/...
+QString convertToProto(const BundleSource& source) {
+    std::vector<ArchiveEntry> table = {{source.content + kManifest, kManifest, false},
+                                       {source.content + QStringLiteral("resources.arsc"),
+                                        QStringLiteral("resources.arsc"), true}};
+    for (const AssetFile& file : filesBelow(source.content + QStringLiteral("res")))
+        table.push_back({source.content + QStringLiteral("res/") + file.name,
+                         QStringLiteral("res/") + file.name, true});
+    const QString binary = source.scratch + QStringLiteral("table-binary.apk");
+    if (!PackEntries(table, binary, source.cancel)) {
+        CheckCancel(source.cancel);
+        fail(Text::BundleNotWritten, binary);
+    }
+    const QString proto = source.scratch + QStringLiteral("table-proto.apk");
+    int exitCode = -1;
+    const QString output = RunCommand(
+        QuoteArgument(source.aapt2) + QStringLiteral(" convert --output-format proto -o ") +
+            QuoteArgument(proto) + u' ' + QuoteArgument(binary),
+        source.scratch, &exitCode, {}, [&source] { CheckCancel(source.cancel); });
+    CheckCancel(source.cancel); // aapt2 ended by the same stop fails for that reason
+    if (exitCode != 0 || !QFileInfo(proto).isFile())
+        fail(Text::Aapt2Failed, output.trimmed());
+    const QString converted = source.scratch + QStringLiteral("converted/");
+    extractArchive(proto, converted);
+    return converted;
 }
 
 // Where a file of the package's top folder goes in the module.
@@ -137,15 +156,97 @@ QString moduleFolderOf(const QString& name) {
     return QStringLiteral("root/");
 }
 
+// An entry of a module: a file whose place in the phone's package is inModule.
+ArchiveEntry moduleEntry(const QString& module, const QString& file, const QString& inModule) {
+    return {file, module + inModule, StoresEntry(inModule)};
+}
+
+bool isPairPicture(const QString& assetName) {
+    static const QRegularExpression pattern(QStringLiteral("^pairs\\d+_image\\d+\\.(png|jpg)$"));
+    return pattern.match(assetName).hasMatch();
+}
+
+std::int64_t totalBytes(const std::vector<AssetFile>& files) {
+    std::int64_t bytes = 0;
+    for (const AssetFile& file : files)
+        bytes += file.bytes;
+    return bytes;
+}
+
+// The install-time asset packs of the bundle, each with its manifest in the scratch folder.
+void addAssetPacks(const BundleSource& source, const std::vector<std::vector<QString>>& packs,
+                   std::vector<ArchiveEntry>& entries) {
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        const QString name = QStringLiteral("pairs%1").arg(i + 1);
+        const QString manifest = source.scratch + name + QStringLiteral("-manifest.xml");
+        writeFile(manifest, AssetPackManifest(source.packageName, name));
+        entries.push_back(
+            moduleEntry(name + u'/', manifest, QStringLiteral("manifest/") + kManifest));
+        for (const QString& file : packs[i])
+            entries.push_back(moduleEntry(name + u'/',
+                                          source.content + QStringLiteral("assets/") + file,
+                                          QStringLiteral("assets/") + file));
+    }
+}
+
+// The base module: the converted manifest and table, the code, the resources and the assets
+// that stay in it.
+void addBaseModule(const BundleSource& source, const QString& converted,
+                   const std::vector<AssetFile>& assets,
+                   const std::vector<std::vector<QString>>& packs,
+                   std::vector<ArchiveEntry>& entries) {
+    const QString base = QStringLiteral("base/");
+    entries.push_back(
+        moduleEntry(base, converted + kManifest, QStringLiteral("manifest/") + kManifest));
+    entries.push_back(moduleEntry(base, converted + QStringLiteral("resources.pb"),
+                                  QStringLiteral("resources.pb")));
+    QStringList tableFiles;
+    for (const AssetFile& file : filesBelow(converted + QStringLiteral("res"))) {
+        tableFiles << file.name;
+        entries.push_back(moduleEntry(base, converted + QStringLiteral("res/") + file.name,
+                                      QStringLiteral("res/") + file.name));
+    }
+    for (const AssetFile& file : filesBelow(source.content + QStringLiteral("res"))) {
+        if (!tableFiles.contains(file.name))
+            entries.push_back(moduleEntry(base, source.content + QStringLiteral("res/") + file.name,
+                                          QStringLiteral("assets/res/") + file.name));
+    }
+    QStringList packed;
+    for (const std::vector<QString>& pack : packs)
+        packed.append(QStringList(pack.begin(), pack.end()));
+    for (const AssetFile& file : assets) {
+        if (!packed.contains(file.name))
+            entries.push_back(moduleEntry(base,
+                                          source.content + QStringLiteral("assets/") + file.name,
+                                          QStringLiteral("assets/") + file.name));
+    }
+    for (const QString& name : QDir(source.content).entryList(QDir::Files | QDir::Hidden)) {
+        if (name != kManifest && name != QLatin1String("resources.arsc"))
+            entries.push_back(
+                moduleEntry(base, source.content + name, moduleFolderOf(name) + name));
+    }
+}
+
 } // namespace
 
 TPackageFormat FormatOfPath(const QString& path) {
-    return path.endsWith(QLatin1String(".aab"), Qt::CaseInsensitive) ? TPackageFormat::Bundle
-                                                                     : TPackageFormat::Apk;
+    if (path.endsWith(QLatin1String(".aab"), Qt::CaseInsensitive))
+        return TPackageFormat::Bundle;
+    if (path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+        return TPackageFormat::Web;
+    return TPackageFormat::Apk;
 }
 
 QString FormatExtension(TPackageFormat format) {
-    return format == TPackageFormat::Bundle ? QStringLiteral(".aab") : QStringLiteral(".apk");
+    switch (format) {
+    case TPackageFormat::Bundle:
+        return QStringLiteral(".aab");
+    case TPackageFormat::Web:
+        return QStringLiteral(".zip");
+    case TPackageFormat::Apk:
+        break;
+    }
+    return QStringLiteral(".apk");
 }
 
 QString PathWithFormat(const QString& path, TPackageFormat format) {
@@ -172,43 +273,76 @@ QString FindAapt2(const QString& androidSdk) {
     return QStandardPaths::findExecutable(QStringLiteral("aapt2"));
 }
 
+std::int64_t BaseModuleBudget() {
+    bool ok = false;
+    const qint64 bytes = qEnvironmentVariable("QUARMEL_BASE_MODULE_BUDGET").toLongLong(&ok);
+    return ok && bytes >= 0 ? bytes : std::int64_t{150} * 1024 * 1024;
+}
+
 QByteArray BundleConfigMessage() {
     const QByteArray bundletool = lengthDelimited(2, kBundletoolVersion);
     const QByteArray compression = lengthDelimited(1, "assets/**");
     return lengthDelimited(1, bundletool) + lengthDelimited(3, compression);
 }
 
-QString WriteAppBundle(const QString& workFolder, const QString& aapt2) {
-    if (aapt2.isEmpty())
+QByteArray AssetPackManifest(const QString& packageName, const QString& name) {
+    const QByteArray declaration =
+        lengthDelimited(1, lengthDelimited(1, "dist") + lengthDelimited(2, kDistribution));
+    const QByteArray fusing =
+        xmlElement(kDistribution, "fusing", xmlAttribute(kDistribution, "include", "true"));
+    const QByteArray delivery =
+        xmlElement(kDistribution, "delivery", {}, {xmlElement(kDistribution, "install-time", {})});
+    const QByteArray module =
+        xmlElement(kDistribution, "module", xmlAttribute(kDistribution, "type", "asset-pack"),
+                   {fusing, delivery});
+    return xmlElement({}, "manifest",
+                      xmlAttribute({}, "package", packageName.toUtf8()) +
+                          xmlAttribute({}, "split", name.toUtf8()),
+                      {module}, declaration);
+}
+
+std::vector<std::vector<QString>> PlanAssetPacks(const std::vector<AssetFile>& assets,
+                                                 std::int64_t baseBytes, std::int64_t budget) {
+    std::vector<std::vector<QString>> packs;
+    if (baseBytes + totalBytes(assets) <= budget)
+        return packs;
+    std::int64_t filled = AssetPackBytes;
+    for (const AssetFile& file : assets) {
+        if (!isPairPicture(file.name))
+            continue;
+        if (filled + file.bytes > AssetPackBytes) {
+            packs.emplace_back();
+            filled = 0;
+        }
+        packs.back().push_back(file.name);
+        filled += file.bytes;
+    }
+    return packs;
+}
+
+QString WriteAppBundle(const BundleSource& source) {
+    if (source.aapt2.isEmpty())
         fail(Text::NoAapt2);
-    const QString bundle = workFolder + QStringLiteral("aab/");
-    const QString base = bundle + QStringLiteral("base/");
-    const QString converted = workFolder + QStringLiteral("aab-converted/");
-    DeleteFolderTree(bundle);
-    DeleteFolderTree(converted);
-    convertToProto(workFolder, aapt2, converted);
-    copyFile(converted + kManifest, base + QStringLiteral("manifest/") + kManifest);
-    copyFile(converted + QStringLiteral("resources.pb"), base + QStringLiteral("resources.pb"));
-    const QStringList tableFiles = filesBelow(converted + QStringLiteral("res"));
-    for (const QString& file : tableFiles)
-        copyFile(converted + QStringLiteral("res/") + file, base + QStringLiteral("res/") + file);
-    DeleteFolderTree(converted);
-    for (const QString& file : filesBelow(workFolder + QStringLiteral("res"))) {
-        if (!tableFiles.contains(file))
-            copyFile(workFolder + QStringLiteral("res/") + file,
-                     base + QStringLiteral("assets/res/") + file);
+    const std::vector<AssetFile> assets = filesBelow(source.content + QStringLiteral("assets"));
+    const std::int64_t baseBytes = totalBytes(filesBelow(source.content)) - totalBytes(assets);
+    if (baseBytes + totalBytes(assets) > PlayGameBytes)
+        throw Error(LangText(Text::GameTooLargeForPlay,
+                             static_cast<int>((baseBytes + totalBytes(assets)) >> 20)));
+    DeleteFolderTree(source.scratch);
+    QDir().mkpath(source.scratch);
+    const QString converted = convertToProto(source);
+    const auto packs = PlanAssetPacks(assets, baseBytes, source.baseBudget);
+    std::vector<ArchiveEntry> entries;
+    addBaseModule(source, converted, assets, packs, entries);
+    addAssetPacks(source, packs, entries);
+    const QString config = source.scratch + QStringLiteral("BundleConfig.pb");
+    writeFile(config, BundleConfigMessage());
+    entries.push_back({config, QStringLiteral("BundleConfig.pb"), false});
+    const QString archive = source.scratch + QStringLiteral("game.aab");
+    if (!PackEntries(entries, archive, source.cancel)) {
+        CheckCancel(source.cancel);
+        fail(Text::BundleNotWritten, archive);
     }
-    for (const QString& file : filesBelow(workFolder + QStringLiteral("assets")))
-        copyFile(workFolder + QStringLiteral("assets/") + file,
-                 base + QStringLiteral("assets/") + file);
-    for (const QString& name : QDir(workFolder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name != kManifest && name != QLatin1String("resources.arsc"))
-            copyFile(workFolder + name, base + moduleFolderOf(name) + name);
-    }
-    writeFile(bundle + QStringLiteral("BundleConfig.pb"), BundleConfigMessage());
-    const QString archive = workFolder + QStringLiteral("game.aab");
-    if (!PackFolder(bundle, archive))
-        fail(Text::BundleNotWritten, bundle);
     return archive;
 }
 

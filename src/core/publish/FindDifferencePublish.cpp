@@ -16,8 +16,10 @@ void TFindDifferencePublish::InitAppSource(std::int32_t) {
 
 void TFindDifferencePublish::copyResources(const QString& appTempPath, const QString& publishId) {
     TPublish::copyResources(appTempPath, publishId);
-    WriteGameContent(userData(), fLook, fPackage, publishInfo().compactPictures, appTempPath,
-                     [this](const PublishProgress& progress) { ReportStep(progress); });
+    WriteGameContent(
+        userData(), fLook, fPackage, publishInfo().compactPictures, appTempPath,
+        [this](const PublishProgress& progress) { ReportStep(progress); }, &fPictures,
+        cancelFlag());
 }
 
 } // namespace quarmel

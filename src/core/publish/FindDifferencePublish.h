@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProjectSettings.h"
+#include "publish/PictureCache.h"
 #include "publish/Publish.h"
 #include "settings/GameLook.h"
 
@@ -22,6 +23,7 @@ protected:
 private:
     GameLook fLook;
     ProjectSettings fPackage;
+    TPictureCache fPictures; // the user's, shared with the preview
 };
 
 } // namespace quarmel

@@ -3,7 +3,9 @@
 #include "lang/LangStrings.h"
 #include "model/ProjectSettings.h"
 #include "model/XmlHelper.h"
+#include "publish/CancelFlag.h"
 #include "publish/GameAssets.h"
+#include "publish/GameTexts.h"
 #include "publish/PictureCache.h"
 #include "publish/PictureCodec.h"
 #include "settings/GameLook.h"
@@ -48,9 +50,9 @@ void copyInterfacePicture(const QString& source, const QString& dest) {
 // copyInterfacePicture for the pictures of the pairs at once, spread over the processor's
 // cores, a picture in flight per core and one more, through cache when set; reports each one
 // written. Raises the error of the first picture, in the given order, that fails, naming its
-// pair.
+// pair; once cancel is set, the pictures left are skipped and Error entry 483 is raised.
 void copyPairPictures(const std::vector<PairPicture>& copies, const TProgressProc& progress,
-                      const TPictureCache* cache) {
+                      const TPictureCache* cache, const TCancelFlag* cancel) {
     if (copies.empty())
         return;
     // Each picture keeps its own failure; the first one in order is told.
@@ -59,13 +61,19 @@ void copyPairPictures(const std::vector<PairPicture>& copies, const TProgressPro
     std::mutex mutex;
     std::condition_variable written;
     std::size_t finished = 0;
+    const auto convert = [cache](const PairPicture& copy) {
+        if (cache)
+            cache->convert(copy.source, copy.dest);
+        else
+            ConvertPicture(copy.source, copy.dest);
+    };
     const auto work = [&] {
         for (std::size_t i = next++; i < copies.size(); i = next++) {
             try {
-                if (cache)
-                    cache->convert(copies[i].source, copies[i].dest);
-                else
-                    ConvertPicture(copies[i].source, copies[i].dest);
+                // Once stopped, the pictures left count as finished unwritten: the wait below
+                // ends.
+                if (!(cancel && cancel->cancelled()))
+                    convert(copies[i]);
             } catch (const Error& error) {
                 failures[i] = error.message();
             }
@@ -87,11 +95,12 @@ void copyPairPictures(const std::vector<PairPicture>& copies, const TProgressPro
             written.wait(lock, [&] { return finished > reported; });
             reported = finished;
             lock.unlock();
-            if (progress)
+            if (progress && !(cancel && cancel->cancelled()))
                 progress({PublishStep::Pictures, reported, copies.size()});
             lock.lock();
         }
     }
+    CheckCancel(cancel);
     for (std::size_t i = 0; i < copies.size(); ++i) {
         if (!failures[i].isEmpty())
             throw Error(LangText(Text::PairNotPublishable, copies[i].pair, failures[i]));
@@ -192,17 +201,8 @@ void saveImageConfig(const TDifferenceInfoPool& infoPool, const GameLook& look,
 void saveLanguageConfig(const GameLook& look, const QString& configFile) {
     TXmlHelper xml(configFile, TXmlOpenMode::xhm_write_file);
     xml.CreateRoot(QStringLiteral("international"));
-    xml.AddNodeWithValueToRoot(QStringLiteral("usedTime"), look.usedTimeText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("exit"), look.exitText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("wantExit"), look.wantExitText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("ok"), look.okText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("cancel"), look.cancelText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("success"), look.successText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("failed"), look.failedText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("leavenum"), look.differencesLeftText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("allPlayed"), look.allPlayedText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("score"), look.scoreText);
-    xml.AddNodeWithValueToRoot(QStringLiteral("continueRound"), look.continueRoundText);
+    for (const GameText& text : GameTexts())
+        xml.AddNodeWithValueToRoot(QString::fromLatin1(text.key), look.*text.setting);
     xml.Save();
 }
 
@@ -210,7 +210,8 @@ void saveLanguageConfig(const GameLook& look, const QString& configFile) {
 std::vector<PairPicture> writeContent(const TDifferenceInfoPool& pairs, const GameLook& look,
                                       const ProjectSettings& package, bool compactPictures,
                                       const QString& folder, const TProgressProc& progress,
-                                      const TPictureCache* pairPictures, std::size_t picturesNow) {
+                                      const TPictureCache* pairPictures, const TCancelFlag* cancel,
+                                      std::size_t picturesNow) {
     const QString assets = folder + QStringLiteral("assets/");
     QDir().mkpath(assets);
     copyGameAssets(look, package.applicationIcon, folder);
@@ -235,7 +236,9 @@ std::vector<PairPicture> writeContent(const TDifferenceInfoPool& pairs, const Ga
         later.assign(pictures.begin() + static_cast<std::ptrdiff_t>(picturesNow), pictures.end());
         pictures.resize(picturesNow);
     }
-    copyPairPictures(pictures, progress, pairPictures);
+    copyPairPictures(pictures, progress, pairPictures, cancel);
+    if (pairPictures && later.empty())
+        pairPictures->trim();
     TDifferenceInfoPool written;
     for (const TDifferenceInfo& clone : clones)
         written.put(&clone);
@@ -248,8 +251,9 @@ std::vector<PairPicture> writeContent(const TDifferenceInfoPool& pairs, const Ga
 
 void WriteGameContent(const TDifferenceInfoPool& pairs, const GameLook& look,
                       const ProjectSettings& package, bool compactPictures, const QString& folder,
-                      const TProgressProc& progress, const TPictureCache* pairPictures) {
-    writeContent(pairs, look, package, compactPictures, folder, progress, pairPictures,
+                      const TProgressProc& progress, const TPictureCache* pairPictures,
+                      const TCancelFlag* cancel) {
+    writeContent(pairs, look, package, compactPictures, folder, progress, pairPictures, cancel,
                  std::numeric_limits<std::size_t>::max());
 }
 
@@ -258,11 +262,12 @@ std::vector<PairPicture> WriteGameContentFirstPair(const TDifferenceInfoPool& pa
                                                    const ProjectSettings& package,
                                                    bool compactPictures, const QString& folder,
                                                    const TPictureCache* pairPictures) {
-    return writeContent(pairs, look, package, compactPictures, folder, {}, pairPictures, 2);
+    return writeContent(pairs, look, package, compactPictures, folder, {}, pairPictures, nullptr,
+                        2);
 }
 
 void WritePairPicture(const PairPicture& picture, const TPictureCache* pairPictures) {
-    copyPairPictures({picture}, {}, pairPictures);
+    copyPairPictures({picture}, {}, pairPictures, nullptr);
 }
 
 } // namespace quarmel

@@ -8,6 +8,7 @@
 
 namespace quarmel {
 
+class TCancelFlag;
 class TPictureCache;
 struct GameLook;
 struct ProjectSettings;
@@ -18,11 +19,13 @@ struct ProjectSettings;
 // icon and ad publisher id. The pair
 // pictures go in as JPEG when compactPictures (a JPEG source byte for byte), as PNG otherwise;
 // progress, when set, hears of each one written, on the calling thread; pairPictures, when set,
-// keeps the pair pictures converted for the next time. Raises Error, with the message the user
-// is shown, at the first file that cannot be written or is no whole picture or sound.
+// keeps the pair pictures converted for the next time; cancel, when set, stops the writing
+// between pictures (Error entry 483). Raises Error, with the message the user is shown, at the
+// first file that cannot be written or is no whole picture or sound.
 void WriteGameContent(const TDifferenceInfoPool& pairs, const GameLook& look,
                       const ProjectSettings& package, bool compactPictures, const QString& folder,
-                      const TProgressProc& progress, const TPictureCache* pairPictures = nullptr);
+                      const TProgressProc& progress, const TPictureCache* pairPictures = nullptr,
+                      const TCancelFlag* cancel = nullptr);
 
 // A pair picture of the game: its source, the file it becomes, the caption of its pair.
 struct PairPicture {

@@ -1,5 +1,6 @@
 #include "publish/PackageArchive.h"
 
+#include "publish/CancelFlag.h"
 #include "util/AppUtils.h"
 
 #include <QDir>
@@ -64,34 +65,62 @@ bool addTree(zip_t* archive, const QDir& root) {
                 return false;
             continue;
         }
-        // Android 11 and later map the resource table straight from the package.
-        const bool store = name.startsWith(QLatin1String("assets/")) ||
-                           name == QLatin1String("resources.arsc") ||
-                           isCompressedKind(entry.fileName());
-        if (!addFile(archive, entry.filePath(), name, store))
+        if (!addFile(archive, entry.filePath(), name, StoresEntry(name)))
             return false;
     }
     return true;
 }
 
-} // namespace
-
-bool PackFolder(const QString& workFolder, const QString& archivePath) {
-    const QString folder = QDir(workFolder).absolutePath() + u'/';
-    if (!QFileInfo(folder).isDir() || QFileInfo(archivePath).absoluteFilePath().startsWith(folder))
-        return false;
+// Makes a new archive at archivePath, fills it with add and closes it; false (and no file)
+// when any of it fails.
+template <typename Fill>
+bool writeArchive(const QString& archivePath, const TCancelFlag* cancel, const Fill& add) {
     QFile::remove(archivePath);
     int error = 0;
     Archive archive(
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_EXCL, &error));
-    if (!archive || !addTree(archive.get(), QDir(folder)))
+    if (!archive || !add(archive.get()))
         return false;
+    if (cancel) {
+        const auto stop = [](zip_t*, void* flag) {
+            return static_cast<const TCancelFlag*>(flag)->cancelled() ? 1 : 0;
+        };
+        zip_register_cancel_callback_with_state(archive.get(), stop, nullptr,
+                                                const_cast<TCancelFlag*>(cancel));
+    }
     if (zip_close(archive.get()) != 0) {
         QFile::remove(archivePath);
         return false;
     }
     archive.release(); // closed: nothing left to discard
     return true;
+}
+
+} // namespace
+
+bool StoresEntry(const QString& name) {
+    // Android 11 and later map the resource table straight from the package.
+    return name.startsWith(QLatin1String("assets/")) || name == QLatin1String("resources.arsc") ||
+           isCompressedKind(name.mid(name.lastIndexOf(u'/') + 1));
+}
+
+bool PackEntries(const std::vector<ArchiveEntry>& entries, const QString& archivePath,
+                 const TCancelFlag* cancel) {
+    return writeArchive(archivePath, cancel, [&](zip_t* archive) {
+        for (const ArchiveEntry& entry : entries) {
+            if (!addFile(archive, entry.source, entry.name, entry.store))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool PackFolder(const QString& workFolder, const QString& archivePath, const TCancelFlag* cancel) {
+    const QString folder = QDir(workFolder).absolutePath() + u'/';
+    if (!QFileInfo(folder).isDir() || QFileInfo(archivePath).absoluteFilePath().startsWith(folder))
+        return false;
+    return writeArchive(archivePath, cancel,
+                        [&](zip_t* archive) { return addTree(archive, QDir(folder)); });
 }
 
 } // namespace quarmel

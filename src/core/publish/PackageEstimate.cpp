@@ -1,6 +1,7 @@
 #include "publish/PackageEstimate.h"
 
 #include "lang/LangStrings.h"
+#include "publish/AppBundle.h"
 #include "publish/PictureCodec.h"
 #include "util/Error.h"
 
@@ -49,7 +50,8 @@ int megabytes(std::int64_t bytes) {
 } // namespace
 
 PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact) {
-    PackageEstimate estimate{TemplateBytes, {}, {}};
+    PackageEstimate estimate;
+    estimate.bytes = TemplateBytes;
     QStringList pictureWarnings;
     for (const TDifferenceInfo* pair : pairs.list()) {
         for (const QString& path : {pair->image1, pair->image2}) {
@@ -65,15 +67,25 @@ PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact) 
                                             picture.size.width, picture.size.height);
         }
     }
-    estimate.summary = LangText(Text::EstimatedSize, megabytes(estimate.bytes));
+    estimate.playDownloadBytes = estimate.bytes;
+    estimate.assetPacks = estimate.bytes > BaseModuleBudget();
+    estimate.summary =
+        LangText(Text::EstimatedSize, megabytes(estimate.bytes)) + u' ' +
+        LangText(estimate.assetPacks ? Text::PlayDownloadWithPacks : Text::PlayDownload,
+                 megabytes(estimate.playDownloadBytes));
     estimate.warnings = PackageSizeWarnings(estimate.bytes, compact) + pictureWarnings;
     return estimate;
+}
+
+void RequireSizeForPlay(const PackageEstimate& estimate) {
+    if (estimate.bytes > PlayGameBytes)
+        throw Error(LangText(Text::GameTooLargeForPlay, megabytes(estimate.bytes)));
 }
 
 QStringList PackageSizeWarnings(std::int64_t bytes, bool compact) {
     if (bytes <= HesitantDownloadBytes)
         return {};
-    const Text entry = bytes > PlayBaseModuleBytes ? Text::OverPlayLimit : Text::LargePackage;
+    const Text entry = bytes > PlayGameBytes ? Text::OverPlayLimit : Text::LargePackage;
     return {LangText(entry, megabytes(bytes)) + u' ' +
             LangText(compact ? Text::AlreadyCompact : Text::TryCompactPictures)};
 }

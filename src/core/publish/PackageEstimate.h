@@ -10,8 +10,6 @@ namespace quarmel {
 
 // Above this a download makes players on mobile data hesitate.
 inline constexpr std::int64_t HesitantDownloadBytes = std::int64_t{150} * 1024 * 1024;
-// The largest base module an App Bundle may have on Google Play (compressed download).
-inline constexpr std::int64_t PlayBaseModuleBytes = std::int64_t{500} * 1024 * 1024;
 // A picture larger than this on a side, or of more pixels, is more than a phone shows well.
 inline constexpr std::int32_t PhonePictureSide = 4096;
 inline constexpr std::int64_t PhonePicturePixels = std::int64_t{16} * 1024 * 1024;
@@ -19,7 +17,12 @@ inline constexpr std::int64_t PhonePicturePixels = std::int64_t{16} * 1024 * 102
 // What a package will weigh, told before publishing, and what is worth warning about.
 struct PackageEstimate {
     std::int64_t bytes = 0;
-    // The size in plain words ("The package will be about 12 MB.").
+    // What Google Play downloads of the App Bundle at install (base module and asset packs),
+    // and whether the pair pictures go into asset packs to keep the base module in its budget.
+    std::int64_t playDownloadBytes = 0;
+    bool assetPacks = false;
+    // The size in plain words ("The package will be about 12 MB."), with Google Play's
+    // download and the asset packs.
     QString summary;
     // One plain sentence or two per finding: the size limits passed, then every picture
     // larger than a phone shows well, in pair order.
@@ -30,6 +33,9 @@ struct PackageEstimate {
 // pictures' files and headers (nothing is decoded). Pictures that cannot be read are left out:
 // the checks before publishing tell about them.
 PackageEstimate EstimatePackage(const TDifferenceInfoPool& pairs, bool compact);
+
+// Raises Error (entry 480) when the estimated game is more than Google Play installs.
+void RequireSizeForPlay(const PackageEstimate& estimate);
 
 // The warning for a package of bytes, if it passes one of the limits above, naming what makes
 // it smaller.

@@ -2,8 +2,10 @@
 
 #include "lang/LangStrings.h"
 #include "publish/PackageArchive.h"
+#include "publish/PackageEstimate.h"
 #include "publish/PublishChecks.h"
 #include "publish/PublishPlan.h"
+#include "publish/WebGame.h"
 #include "publish/WorkFolder.h"
 #include "tools/JarSigner.h"
 #include "tools/JavaRuntime.h"
@@ -44,6 +46,8 @@ void TPublish::copyResources(const QString& appTempPath, const QString&) {
 QString TPublish::PublishApplication(std::int32_t appType, const QString& publishId) {
     RequirePublishablePairs(FuserData);
     RequireWritableDestination(fPublishInfo.destPath);
+    if (fPublishInfo.format == TPackageFormat::Bundle)
+        RequireSizeForPlay(EstimatePackage(FuserData, fPublishInfo.compactPictures));
     InitAppSource(appType);
     if (!FappResource)
         throw Error(LangText(Text::TemplateDamaged));
@@ -53,7 +57,10 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     if (fPublishInfo.keepWorkFolder)
         work.keep();
     try {
-        BuildPackage(work.path(), publishId);
+        if (fPublishInfo.format == TPackageFormat::Web)
+            BuildWebGame(work.path(), publishId);
+        else
+            BuildPackage(work.path(), publishId);
     } catch (const Error& error) {
         if (!fPublishInfo.keepWorkFolder)
             throw;
@@ -65,18 +72,36 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
 
 void TPublish::BuildPackage(const QString& privateFolder, const QString& publishId) {
     QDir().mkpath(fWorkFolder);
+    CheckCancel(fCancel);
     if (!FappResource->ValidateClasses(1))
         throw Error(LangText(Text::TemplateDamaged));
     if (!FappResource->CopyResources(fWorkFolder, 1))
         throw Error(LangText(Text::TemplateNotCopied));
+    CheckCancel(fCancel);
     UpdateManifest(FappResource->getRootPath(), privateFolder, publishId);
     ReportProgress(LangText(Text::ProgressTemplateReady));
+    ReportProgress(LangText(Text::ProgressWritingContent));
+    copyResources(fWorkFolder, publishId);
+    CheckCancel(fCancel);
+    ReportProgress(LangText(Text::ProgressContentWritten));
+    ReportStep({PublishStep::Packing});
+    ReportProgress(LangText(Text::ProgressPacking));
+    PackAndSign(privateFolder);
+}
+
+// The web game needs neither the package's manifest nor a key: the template's page files
+// with the content, packed in the work folder and put in place whole.
+void TPublish::BuildWebGame(const QString& privateFolder, const QString& publishId) {
+    CopyWebTemplate(FappResource->getRootPath(), fWorkFolder);
     ReportProgress(LangText(Text::ProgressWritingContent));
     copyResources(fWorkFolder, publishId);
     ReportProgress(LangText(Text::ProgressContentWritten));
     ReportStep({PublishStep::Packing});
     ReportProgress(LangText(Text::ProgressPacking));
-    PackAndSign(privateFolder);
+    const QString archive = privateFolder + QStringLiteral("game.zip");
+    PackWebGame(fWorkFolder, archive, fPublishInfo);
+    QDir().mkpath(QFileInfo(fPublishInfo.destPath).absolutePath());
+    CopyFileSafely(archive, fPublishInfo.destPath);
 }
 
 QString TPublish::PrepareManifest(const QString& templateFolder,
@@ -118,8 +143,10 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
                                QString::number(resource.ServiceIndex())};
     const QString arguments = parts.join(u' ');
     int exitCode = -1;
-    const QString output = RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments),
-                                      ToolFolder(), &exitCode);
+    const QString output =
+        RunCommand(JavaToolCommand(QStringLiteral("Manifest.jar"), arguments), ToolFolder(),
+                   &exitCode, {}, [this] { CheckCancel(fCancel); });
+    CheckCancel(fCancel); // a tool ended by the same stop fails for that reason
     if (HasToolFailed(exitCode, output))
         throw Error(output);
 }
@@ -128,9 +155,13 @@ void TPublish::UpdateManifest(const QString& templateFolder, const QString& priv
 // a bundle is written from the finished package and signed as a JAR.
 void TPublish::PackAndSign(const QString& privateFolder) const {
     const TPublishInfo& info = fPublishInfo;
-    const TJarSigner signer;
+    const TJarSigner signer([this] { CheckCancel(fCancel); });
     if (info.format == TPackageFormat::Bundle) {
-        const QString bundle = WriteAppBundle(fWorkFolder, info.aapt2);
+        const QString bundle =
+            WriteAppBundle({fWorkFolder, privateFolder + QStringLiteral("bundle/"), info.aapt2,
+                            FullPackageName(info.packagePrefix, info.packageName),
+                            info.baseModuleBudget, fCancel});
+        CheckCancel(fCancel);
         QDir().mkpath(QFileInfo(info.destPath).absolutePath());
         ReportStep({PublishStep::Signing});
         ReportProgress(LangText(Text::ProgressSigning, info.storeFile));
@@ -141,8 +172,10 @@ void TPublish::PackAndSign(const QString& privateFolder) const {
     // The archive lies beside the content, never in it: no file of the content can stand in
     // its way, whatever the package is called.
     const QString archive = privateFolder + QStringLiteral("package.apk");
-    if (!PackFolder(fWorkFolder, archive))
+    if (!PackFolder(fWorkFolder, archive, fCancel)) {
+        CheckCancel(fCancel);
         throw Error(LangText(Text::PackingFailed));
+    }
     ReportStep({PublishStep::Signing});
     ReportProgress(LangText(Text::ProgressAligning));
     ReportProgress(LangText(Text::ProgressSigning, info.storeFile));

@@ -3,6 +3,7 @@
 #include "model/DifferenceInfo.h"
 #include "publish/AppBundle.h"
 #include "publish/AppResource.h"
+#include "publish/CancelFlag.h"
 #include "publish/PublishProgress.h"
 
 #include <QString>
@@ -32,12 +33,16 @@ struct TPublishInfo {
     QString aapt2 = {}; // converts the manifest and table of a bundle
     // The pair pictures go in as JPEG (a JPEG source byte for byte) instead of PNG.
     bool compactPictures = false;
+    // A bundle's base module keeps within this many bytes; above, the pair pictures go into
+    // asset packs.
+    std::int64_t baseModuleBudget = BaseModuleBudget();
 };
 
 using TGetStrProc = std::function<void(const QString&)>;
 
 // Turns the template, the pairs and the user's settings into a signed, aligned package: work
-// folder, template copy, manifest, the subclass's content, archive, signature, clean-up.
+// folder, template copy, manifest, the subclass's content, archive, signature, clean-up. The
+// web format takes the template's page files and the content into a zip instead, with no key.
 class TPublish {
 public:
     // userData: the pairs to publish; they must outlive the publisher. procMessage, when set,
@@ -49,6 +54,11 @@ public:
 
     TPublishInfo& publishInfo() { return fPublishInfo; }
     void setProgressHandler(TProgressProc handler) { FOnProgress = std::move(handler); }
+    // The flag that stops a publish (from another thread or a signal handler): the publish
+    // then ends with Error entry 483 within a moment, its tools killed, its work folder
+    // removed and the destination as it was. Not owned; null for none.
+    void setCancelFlag(const TCancelFlag* flag) { fCancel = flag; }
+    const TCancelFlag* cancelFlag() const { return fCancel; }
     const TDifferenceInfoPool& userData() const { return FuserData; }
 
     // Runs the whole publish and returns the package's path. The pairs and the destination
@@ -75,6 +85,7 @@ protected:
 
 private:
     void BuildPackage(const QString& privateFolder, const QString& publishId);
+    void BuildWebGame(const QString& privateFolder, const QString& publishId);
     QString PrepareManifest(const QString& templateFolder, const QString& privateFolder) const;
     void UpdateManifest(const QString& templateFolder, const QString& privateFolder,
                         const QString& publishId) const;
@@ -84,6 +95,7 @@ private:
     TPublishInfo fPublishInfo;
     TGetStrProc FOnPublishMessage;
     TProgressProc FOnProgress;
+    const TCancelFlag* fCancel = nullptr;
     TDifferenceInfoPool FuserData;
     QString fWorkFolder;
 };

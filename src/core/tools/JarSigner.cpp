@@ -19,20 +19,6 @@ void requireFile(const QString& path) {
         throw Error(QStringLiteral("File \"%1\" not exists.").arg(path));
 }
 
-// Copies the finished package over dest in one step: dest is either the old file or the
-// whole new one. Raises Error (entry 210) when it cannot.
-void deliver(const QString& finished, const QString& dest) {
-    QFile input(finished);
-    QSaveFile output(dest);
-    bool written = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly);
-    while (written && !input.atEnd()) {
-        const QByteArray chunk = input.read(1 << 20);
-        written = input.error() == QFileDevice::NoError && output.write(chunk) == chunk.size();
-    }
-    if (!written || !output.commit())
-        throw Error(LangText(Text::SignedPackageNotWritten, dest, output.errorString()));
-}
-
 // A file beside path whose name ends as the signer expects of the package's kind.
 QString besideAs(const QString& path, const QString& name) {
     return QFileInfo(path).absolutePath() + u'/' + name;
@@ -40,8 +26,29 @@ QString besideAs(const QString& path, const QString& name) {
 
 } // namespace
 
-TJarSigner::TJarSigner()
-    : fToolPath(ToolFolder()) {}
+TJarSigner::TJarSigner(std::function<void()> whileWaiting)
+    : fToolPath(ToolFolder())
+    , fWhileWaiting(std::move(whileWaiting)) {}
+
+void TJarSigner::stopIfAsked() const {
+    if (fWhileWaiting)
+        fWhileWaiting();
+}
+
+// Copies the finished package over dest in one step: dest is either the old file or the
+// whole new one. Raises Error (entry 210) when it cannot.
+void TJarSigner::deliver(const QString& finished, const QString& dest) const {
+    QFile input(finished);
+    QSaveFile output(dest);
+    bool written = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly);
+    while (written && !input.atEnd()) {
+        stopIfAsked(); // an unfinished copy is discarded with output
+        const QByteArray chunk = input.read(1 << 20);
+        written = input.error() == QFileDevice::NoError && output.write(chunk) == chunk.size();
+    }
+    if (!written || !output.commit())
+        throw Error(LangText(Text::SignedPackageNotWritten, dest, output.errorString()));
+}
 
 QString TJarSigner::SignArguments(const QString& storeFile, const QString& keyName,
                                   const QString& apkFile) {
@@ -65,7 +72,9 @@ void TJarSigner::signInPlace(const QString& storeFile, const QString& storePassw
                                    SignArguments(storeFile, keyName, packageFile)),
                    fToolPath, &signExit,
                    ToolSecretInput({{QStringLiteral("-storepass"), storePassword},
-                                    {QStringLiteral("-keypass"), keyPassword}}));
+                                    {QStringLiteral("-keypass"), keyPassword}}),
+                   fWhileWaiting);
+    stopIfAsked(); // a signer ended by the same stop fails for that reason
     if (signExit != 0 || HasSignerFailure(signOutput))
         throw Error(signOutput);
 }
@@ -76,7 +85,15 @@ void TJarSigner::signApkFile(const QString& storeFile, const QString& storePassw
     requireFile(apkFile);
     // The signature covers the whole file, so the package is aligned first.
     const QString aligned = besideAs(apkFile, QStringLiteral("aligned-signed.apk"));
-    const QString alignOutput = RunCommand(AlignCommand(apkFile, aligned), fToolPath);
+    QString alignOutput;
+    try {
+        alignOutput =
+            RunCommand(AlignCommand(apkFile, aligned), fToolPath, nullptr, {}, fWhileWaiting);
+        stopIfAsked();
+    } catch (const Error&) {
+        QFile::remove(aligned);
+        throw;
+    }
     if (!HasAlignerSuccess(alignOutput)) {
         QFile::remove(aligned);
         throw Error(LangText(Text::AlignFailed, apkFile, alignOutput));

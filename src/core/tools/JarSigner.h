@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace quarmel {
 
@@ -10,7 +11,10 @@ namespace quarmel {
 // only when it is complete.
 class TJarSigner {
 public:
-    TJarSigner();
+    // whileWaiting, when set, is called every few milliseconds while a tool runs and while the
+    // package is copied to its destination; what it raises stops the tool and the copy, leaving
+    // the destination as it was.
+    explicit TJarSigner(std::function<void()> whileWaiting = {});
 
     // Aligns apkFile, signs the aligned copy with the key keyName of storeFile, writes it to
     // destApk (replacing it) and deletes apkFile. Raises Error on failure, leaving destApk as it
@@ -34,7 +38,11 @@ private:
     void signInPlace(const QString& storeFile, const QString& storePassword, const QString& keyName,
                      const QString& keyPassword, const QString& packageFile) const;
 
+    void deliver(const QString& finished, const QString& dest) const;
+    void stopIfAsked() const;
+
     QString fToolPath;
+    std::function<void()> fWhileWaiting;
 };
 
 } // namespace quarmel

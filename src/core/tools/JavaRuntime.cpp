@@ -29,8 +29,11 @@ QString FindJre() {
         const QString homeJava = IncludePathDelimiter(home) + QStringLiteral("bin/java");
         java = !home.isEmpty() && isProgram(homeJava) ? homeJava : QStringLiteral("java");
     }
-    // The tools run for a moment each: the quick first compiler tier starts them sooner.
-    JavaCommandPrefix() = QuoteArgument(java) + QStringLiteral(" -XX:TieredStopAtLevel=1 -jar ");
+    // The tools run for a moment each: the quick first compiler tier starts them sooner. They
+    // stream the package, so a bounded heap serves a game of any size, and the runtime does
+    // not take a quarter of the machine's memory for a large one.
+    JavaCommandPrefix() =
+        QuoteArgument(java) + QStringLiteral(" -XX:TieredStopAtLevel=1 -Xmx128m -jar ");
     return java;
 }
 

@@ -175,7 +175,14 @@ QString RunCommand(const QString& commandLine, const QString& workingFolder, int
         output += process.readAll();
         if (process.state() == QProcess::NotRunning)
             break;
-        whileWaiting();
+        try {
+            whileWaiting();
+        } catch (...) {
+            // Stopping the wait stops the program.
+            process.kill();
+            process.waitForFinished(-1);
+            throw;
+        }
     }
     output += process.readAll();
     if (exitCode)

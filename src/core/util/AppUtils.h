@@ -18,7 +18,8 @@ void SetProgramFolder(const QString& folder);
 // output and standard error merged in order. standardInput is all the program reads on its
 // standard input. exitCode receives the exit status, -1 when the program crashed. whileWaiting,
 // when set, is called every few milliseconds while the program runs (a window keeps itself
-// painted with it). Raises Error with the system's text when the program cannot be started.
+// painted with it); what it raises kills the program and is raised again. Raises Error with the
+// system's text when the program cannot be started.
 QString RunCommand(const QString& commandLine, const QString& workingFolder = {},
                    int* exitCode = nullptr, const QByteArray& standardInput = {},
                    const std::function<void()>& whileWaiting = {});

@@ -2,16 +2,22 @@
 # https://game.local/: /assets/... are the game's files and sounds, /res/... the pictures.
 # The pictures are read straight from the package, so the page sees exactly the files that
 # were put into res/drawable-mdpi/ and res/drawable/ when the game was made (or, in a game
-# made from an App Bundle, into assets/res/).
+# made from an App Bundle, into assets/res/). The assets of install-time asset packs, which
+# Google Play installs as split packages beside the package, come through the asset manager.
 .class public Lcom/kitzo/finddifference/GamePageClient;
 .super Landroid/webkit/WebViewClient;
 .source "GamePageClient.smali"
 
 .field private final mPackage:Ljava/util/zip/ZipFile;
 
+.field private final mAssets:Landroid/content/res/AssetManager;
+
 .method public constructor <init>(Landroid/content/Context;)V
     .locals 2
     invoke-direct {p0}, Landroid/webkit/WebViewClient;-><init>()V
+    invoke-virtual {p1}, Landroid/content/Context;->getAssets()Landroid/content/res/AssetManager;
+    move-result-object v0
+    iput-object v0, p0, Lcom/kitzo/finddifference/GamePageClient;->mAssets:Landroid/content/res/AssetManager;
     invoke-virtual {p1}, Landroid/content/Context;->getPackageCodePath()Ljava/lang/String;
     move-result-object v0
     new-instance v1, Ljava/util/zip/ZipFile;
@@ -61,13 +67,29 @@
     move-result-object v1
     invoke-virtual {v0, v1}, Ljava/util/zip/ZipFile;->getEntry(Ljava/lang/String;)Ljava/util/zip/ZipEntry;
     move-result-object v1
-    if-eqz v1, :none
+    if-eqz v1, :from_assets
     :found
     :try_start_read
     invoke-virtual {v0, v1}, Ljava/util/zip/ZipFile;->getInputStream(Ljava/util/zip/ZipEntry;)Ljava/io/InputStream;
     move-result-object v2
     :try_end_read
     .catch Ljava/io/IOException; {:try_start_read .. :try_end_read} :none
+    return-object v2
+    # An asset the package lacks may be in an asset pack.
+    :from_assets
+    const-string v1, "/assets/"
+    invoke-virtual {p1, v1}, Ljava/lang/String;->startsWith(Ljava/lang/String;)Z
+    move-result v1
+    if-eqz v1, :none
+    iget-object v1, p0, Lcom/kitzo/finddifference/GamePageClient;->mAssets:Landroid/content/res/AssetManager;
+    const/16 v2, 0x8
+    invoke-virtual {p1, v2}, Ljava/lang/String;->substring(I)Ljava/lang/String;
+    move-result-object v2
+    :try_start_asset
+    invoke-virtual {v1, v2}, Landroid/content/res/AssetManager;->open(Ljava/lang/String;)Ljava/io/InputStream;
+    move-result-object v2
+    :try_end_asset
+    .catch Ljava/io/IOException; {:try_start_asset .. :try_end_asset} :none
     return-object v2
     :none
     const/4 v2, 0x0
