@@ -10,6 +10,11 @@ void PrintLine(const QString& line) {
     QTextStream(stderr) << line << Qt::endl;
 }
 
+int ExitCodeOf(const Error& error) {
+    const auto* own = dynamic_cast<const ExitCodeError*>(&error);
+    return own ? own->exitCode() : 1;
+}
+
 void UsageError(const QString& why, int* exitCode) {
     PrintLine(why);
     PrintLine(QStringLiteral("Try --help."));

@@ -1,7 +1,9 @@
 #include "ProjectCommand.h"
 
+#include "CheckReport.h"
 #include "CommandLine.h"
 #include "detect/DifferenceDetector.h"
+#include "detect/PairCheck.h"
 #include "model/FolderPairs.h"
 #include "model/ProjectFile.h"
 #include "settings/User.h"
@@ -11,6 +13,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
 
 namespace quarmel {
 
@@ -38,19 +43,36 @@ std::vector<TDifferenceInfo> folderPairs(const QString& folder) {
     return std::move(pairing.pairs);
 }
 
+void printFindings(const std::vector<CheckFinding>& findings, bool json) {
+    QTextStream out(stdout);
+    if (!json) {
+        for (const CheckFinding& finding : findings)
+            out << FindingLine(finding) << Qt::endl;
+        return;
+    }
+    QJsonArray array;
+    for (const CheckFinding& finding : findings)
+        array.append(FindingObject(finding));
+    out << QJsonDocument(array).toJson(QJsonDocument::Indented) << Qt::flush;
+}
+
 } // namespace
 
 std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Creates a Quarmel project from a folder of picture pairs.\n\n"
+        QStringLiteral("Creates a Quarmel project from a folder of picture pairs, gives a project "
+                       "the look of another file, or checks that a project marks every "
+                       "difference of its pairs.\n\n"
                        "  quarmel-project create GAME.xml --pairs DIR [--detect]\n"
-                       "  quarmel-project look GAME.xml --from FILE"));
+                       "  quarmel-project look GAME.xml --from FILE\n"
+                       "  quarmel-project check GAME.xml [--json]"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("create"), QStringLiteral("The command."));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("create, look or check."));
     parser.addPositionalArgument(QStringLiteral("project"),
-                                 QStringLiteral("The project file to create."));
+                                 QStringLiteral("The project file to create, change or check."));
     const QCommandLineOption pairs(
         "pairs",
         "Folder of pictures: one pair per couple of files named like name_1/name_2, "
@@ -60,7 +82,8 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
                                     "Mark the places where the pictures of each pair differ.");
     const QCommandLineOption from(
         "from", "look: the settings file or project file whose look the project takes.", "file");
-    parser.addOptions({pairs, detect, from});
+    const QCommandLineOption json("json", "check: list the findings as a JSON array.");
+    parser.addOptions({pairs, detect, from, json});
     const auto fail = [&](const QString& why) -> std::optional<ProjectRequest> {
         UsageError(why, exitCode);
         return std::nullopt;
@@ -68,24 +91,34 @@ std::optional<ProjectRequest> ParseProjectRequest(const QStringList& arguments, 
     if (!ReadCommandLine(parser, arguments, QStringLiteral("quarmel-project"), exitCode))
         return std::nullopt;
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty() || (positional.first() != u"create" && positional.first() != u"look"))
-        return fail(QStringLiteral("Name a command: create or look."));
+    const QString command = positional.isEmpty() ? QString() : positional.first();
+    if (command != u"create" && command != u"look" && command != u"check")
+        return fail(QStringLiteral("Name a command: create, look or check."));
     if (positional.size() != 2)
         return fail(QStringLiteral("Name exactly one project file."));
-    if (positional.first() == u"look") {
+    ProjectRequest request;
+    request.project = QFileInfo(positional.at(1)).absoluteFilePath();
+    if (command == u"check") {
+        if (parser.isSet(pairs) || parser.isSet(detect) || parser.isSet(from))
+            return fail(QStringLiteral("check takes no --pairs, --detect or --from."));
+        request.action = ProjectRequest::Action::Check;
+        request.json = parser.isSet(json);
+        return request;
+    }
+    if (parser.isSet(json))
+        return fail(QStringLiteral("--json belongs to check."));
+    if (command == u"look") {
         if (!parser.isSet(from))
             return fail(QStringLiteral("Name the file to take the look from with --from."));
-        ProjectRequest request;
-        request.project = QFileInfo(positional.at(1)).absoluteFilePath();
+        request.action = ProjectRequest::Action::Look;
         request.lookSource = QFileInfo(parser.value(from)).absoluteFilePath();
         return request;
     }
     if (!parser.isSet(pairs))
         return fail(QStringLiteral("Name the folder of pictures with --pairs."));
-    return ProjectRequest{QFileInfo(positional.at(1)).absoluteFilePath(),
-                          QFileInfo(parser.value(pairs)).absoluteFilePath(),
-                          parser.isSet(detect),
-                          {}};
+    request.pairsFolder = QFileInfo(parser.value(pairs)).absoluteFilePath();
+    request.detect = parser.isSet(detect);
+    return request;
 }
 
 int RunProjectRequest(const ProjectRequest& request) {
@@ -125,6 +158,31 @@ void RunLookRequest(const ProjectRequest& request) {
                                    "default look.")
                         .arg(request.lookSource));
     WriteLookToProjectFile(request.project, *look);
+}
+
+int RunProjectCheck(const ProjectRequest& request) {
+    const ProjectData project = ReadProjectFile(request.project);
+    const std::vector<PairCheckOutcome> outcomes = PairChecker().check(project.pairs);
+    std::vector<CheckFinding> findings;
+    int failed = 0;
+    bool unmarked = false;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const TDifferenceInfo& pair = project.pairs[i];
+        const int number = static_cast<int>(i + 1);
+        if (!outcomes[i].error.isEmpty()) {
+            PrintLine(PairName(number, pair.caption) + QStringLiteral(": ") + outcomes[i].error);
+            ++failed;
+        }
+        unmarked = unmarked || !outcomes[i].check.unmarked.empty();
+        const std::vector<CheckFinding> found = FindingsOf(pair, number, outcomes[i].check);
+        findings.insert(findings.end(), found.begin(), found.end());
+    }
+    printFindings(findings, request.json);
+    if (failed > 0)
+        throw Error(QStringLiteral("%1 of %2 pairs could not be checked.")
+                        .arg(failed)
+                        .arg(outcomes.size()));
+    return unmarked ? CheckFoundUnmarked : CheckPassed;
 }
 
 } // namespace quarmel

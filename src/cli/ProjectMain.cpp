@@ -6,7 +6,8 @@
 #include <QTextStream>
 
 // quarmel-project: creates a project file from a folder of picture pairs, optionally with the
-// differences found in each pair marked, or gives a project the look of another file.
+// differences found in each pair marked, gives a project the look of another file, or checks
+// that a project marks every difference.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarmel-project"));
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     if (!request)
         return exitCode;
     try {
+        if (request->action == quarmel::ProjectRequest::Action::Check)
+            return quarmel::RunProjectCheck(*request);
         if (!request->lookSource.isEmpty()) {
             quarmel::RunLookRequest(*request);
             QTextStream(stderr) << "Written the look of " << request->lookSource << " into "

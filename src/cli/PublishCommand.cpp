@@ -1,5 +1,6 @@
 #include "PublishCommand.h"
 
+#include "CheckReport.h"
 #include "CommandLine.h"
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
@@ -98,6 +99,26 @@ void printProgress(const PublishProgress& progress) {
                            static_cast<int>(progress.total)));
 }
 
+// Warns of each place a pair's marks leave out and of each mark on no difference; when strict,
+// a place left out, or a pair that cannot be checked, refuses the publish.
+void checkMarks(const std::vector<TDifferenceInfo>& pairs, bool strict) {
+    const std::vector<PairCheckOutcome> outcomes = PairChecker().check(pairs);
+    bool refused = false;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        if (!outcomes[i].error.isEmpty())
+            PrintLine(QStringLiteral("Warning: %1 cannot be checked: %2")
+                          .arg(PairName(number, pairs[i].caption), outcomes[i].error));
+        for (const CheckFinding& finding : FindingsOf(pairs[i], number, outcomes[i].check))
+            PrintLine(QStringLiteral("Warning: ") + FindingLine(finding));
+        refused = refused || !outcomes[i].error.isEmpty() || !outcomes[i].check.unmarked.empty();
+    }
+    if (strict && refused)
+        throw ExitCodeError(QStringLiteral("Not published (--strict): mark every difference, or "
+                                           "publish without --strict."),
+                            UnmarkedDifferenceExit);
+}
+
 // A path whose folder's name is no text, as a path through an open handle of that folder;
 // the argument as decoded when that cannot be done.
 QString pathThroughFolderHandle(const QByteArray& raw) {
@@ -179,8 +200,11 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
         "png|compact");
     const QCommandLineOption keepWork("keep-work",
                                       "Keep the work folder for inspection and name it.");
+    const QCommandLineOption strict(
+        "strict", "Refuse to publish when a pair's pictures differ where no mark covers it.");
     parser.addOptions({out, format, settings, keyStore, storePass, storePassFile, alias, keyPass,
-                       create, owner, validity, versionCode, versionName, pictures, keepWork});
+                       create, owner, validity, versionCode, versionName, pictures, keepWork,
+                       strict});
     const auto fail = [&](const QString& why) -> std::optional<PublishRequest> {
         UsageError(why, exitCode);
         return std::nullopt;
@@ -200,6 +224,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     request.owner = parser.value(owner);
     request.versionName = parser.value(versionName);
     request.keepWorkFolder = parser.isSet(keepWork);
+    request.strict = parser.isSet(strict);
     if (parser.isSet(format)) {
         const QString value = parser.value(format).toLower();
         if (value != QLatin1String("aab") && value != QLatin1String("apk"))
@@ -249,6 +274,7 @@ QString RunPublishRequest(const PublishRequest& request) {
         PrintLine(QStringLiteral("Warning: ") + warning);
     if (!checks.passed())
         throw Error(checks.errors.first());
+    checkMarks(project.pairs, request.strict);
 
     QString dest = request.out.isEmpty() ? package.apkPath : request.out;
     if (dest.isEmpty())

@@ -25,6 +25,7 @@ struct PublishRequest {
     bool keepWorkFolder = false;          // keep the work folder for inspection
     std::optional<TPackageFormat> format; // from the output's extension when not given
     std::optional<bool> compactPictures;  // the look's choice when not given
+    bool strict = false;                  // refuse a project with a difference no mark covers
 };
 
 // The program's arguments as text. File names are the system's bytes, which need not be
@@ -36,7 +37,13 @@ QStringList SystemArguments(int argc, char* argv[]);
 // Reads the arguments; on a mistake or --help, returns nothing after printing why or the help.
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode);
 
-// Publishes the request's project; progress lines go to standard error. Raises Error.
+// Exit code of a publish refused because a pair has a difference no mark covers.
+inline constexpr int UnmarkedDifferenceExit = 3;
+
+// Publishes the request's project; progress lines go to standard error. Each place where a
+// pair's pictures differ and no mark covers it is warned about; when the request is strict,
+// such a place (or a pair that cannot be checked) refuses the publish before anything is
+// written, raising ExitCodeError with UnmarkedDifferenceExit. Raises Error.
 QString RunPublishRequest(const PublishRequest& request);
 
 } // namespace quarmel

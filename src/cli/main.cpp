@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "PublishCommand.h"
 #include "lang/LangStrings.h"
 #include "tools/JavaRuntime.h"
@@ -24,6 +25,6 @@ int main(int argc, char* argv[]) {
         return 0;
     } catch (const quarmel::Error& error) {
         QTextStream(stderr) << error.message() << Qt::endl;
-        return 1;
+        return quarmel::ExitCodeOf(error);
     }
 }

@@ -11,15 +11,22 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace quarmel;
 using quarmel::test::BusyScene;
 using quarmel::test::Painted;
+using quarmel::test::SavedPair;
+using quarmel::test::SaveProject;
 
 namespace {
 
-quarmel::test::ProgramRun runProgram(const QStringList& arguments) {
-    return quarmel::test::RunProgram(ProgramFolder() + "quarmel-project", arguments);
+quarmel::test::ProgramRun runProgram(const QStringList& arguments, bool separateErrors = false) {
+    quarmel::test::ProgramSetup setup;
+    setup.separateErrors = separateErrors;
+    return quarmel::test::RunProgram(ProgramFolder() + "quarmel-project", arguments, setup);
 }
 
 } // namespace
@@ -51,9 +58,16 @@ TEST_F(ProjectCommand, ReadsItsArguments) {
         {{"create", "g.xml"}, 2},
         {{"create", "g.xml", "--pairs"}, 2},
         {{"create", "g.xml", "--pairs", "d", "--bogus"}, 2},
+        {{"create", "g.xml", "--pairs", "d", "--json"}, 2},
+        {{"check"}, 2},
+        {{"check", "g.xml", "h.xml"}, 2},
+        {{"check", "g.xml", "--pairs", "d"}, 2},
+        {{"check", "g.xml", "--detect"}, 2},
         {{"look", "g.xml"}, 2},
         {{"look", "--from", "s.xml"}, 2},
         {{"look", "g.xml", "h.xml", "--from", "s.xml"}, 2},
+        {{"look", "g.xml", "--from", "s.xml", "--json"}, 2},
+        {{"check", "g.xml", "--from", "s.xml"}, 2},
     };
     for (const auto& mistake : mistakes) {
         SCOPED_TRACE(mistake.arguments.join(' ').toStdString());
@@ -73,6 +87,12 @@ TEST_F(ProjectCommand, ReadsItsArguments) {
     EXPECT_FALSE(
         ParseProjectRequest({"quarmel-project", "create", "g.xml", "--pairs", "p"}, &exitCode)
             ->detect);
+    const auto check =
+        ParseProjectRequest({"quarmel-project", "check", "g.xml", "--json"}, &exitCode);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->action, ProjectRequest::Action::Check);
+    EXPECT_EQ(check->project, QDir::current().absoluteFilePath("g.xml"));
+    EXPECT_TRUE(check->json);
 }
 
 TEST_F(ProjectCommand, CreatesAProjectOfTheFoldersPairsWithTheirDifferences) {
@@ -182,4 +202,80 @@ TEST_F(ProjectCommand, GivesAProjectTheLookOfAnotherFileOrLeavesItAlone) {
     user.SaveConfigs();
     ASSERT_EQ(runProgram({"look", path("game.xml"), "--from", path("UserConfig.xml")}).exitCode, 0);
     EXPECT_EQ(ReadProjectFile(path("game.xml")).look, user.defaultLook);
+}
+
+// Each case is a project of one pair whose pictures differ at two places, 30 pixels a side.
+TEST_F(ProjectCommand, CheckNamesTheDifferencesItsMarksLeaveOut) {
+    const std::vector<Rect> places = {{20, 20, 50, 50}, {120, 70, 150, 100}};
+    const Rect second = places[1];
+    const struct {
+        const char* what;
+        std::vector<Rect> marks;
+        int exitCode;
+        QStringList lines;
+    } cases[] = {
+        {"complete, drawn loosely and from any corner",
+         {{16, 16, 54, 54}, {152, 102, 118, 68}},
+         0,
+         {}},
+        {"one mark missing", {places[0]}, 3, {"pair 1 (lake): unmarked difference at 1"}},
+        {"a mark shifted",
+         {places[0], {135, 85, 165, 115}},
+         3,
+         {"pair 1 (lake): unmarked difference at 1"}},
+        {"a mark too small",
+         {places[0], {128, 78, 136, 86}},
+         3,
+         {"pair 1 (lake): unmarked difference at 1"}},
+        {"an empty mark",
+         {places[0], second, {80, 110, 100, 130}},
+         0,
+         {"pair 1 (lake): mark 3 covers no difference"}},
+        {"a mark of no size",
+         {places[0], second, {30, 100, 30, 140}},
+         0,
+         {"pair 1 (lake): mark 3 covers no difference"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveProject(path("game.xml"), {SavedPair(folder(), "lake", places, c.marks)});
+        const quarmel::test::ProgramRun run = runProgram({"check", path("game.xml")}, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        const QStringList lines = run.output.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.output.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(c.lines[i])) << lines[i].toStdString();
+    }
+}
+
+TEST_F(ProjectCommand, CheckGoesOnPastAPairItCannotReadAndSpeaksJson) {
+    const Rect place{120, 70, 150, 100};
+    TDifferenceInfo broken = SavedPair(folder(), "cave", {place}, {place});
+    QFile::remove(broken.image2);
+    SaveProject(path("game.xml"), {SavedPair(folder(), "lake", {place}, {place}), broken,
+                                   SavedPair(folder(), "hill", {place}, {{10, 10, 30, 30}})});
+
+    const quarmel::test::ProgramRun run = runProgram({"check", path("game.xml"), "--json"}, true);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("pair 2 (cave)")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("cave_2.png")) << run.errors.toStdString();
+    const QJsonArray findings = QJsonDocument::fromJson(run.output.toUtf8()).array();
+    ASSERT_EQ(findings.size(), 2) << run.output.toStdString();
+    const QJsonObject unmarked = findings[0].toObject();
+    EXPECT_EQ(unmarked["kind"], "unmarked");
+    EXPECT_EQ(unmarked["pair"], 3);
+    EXPECT_EQ(unmarked["caption"], "hill");
+    const QRect found(unmarked["left"].toInt(), unmarked["top"].toInt(), unmarked["width"].toInt(),
+                      unmarked["height"].toInt());
+    EXPECT_TRUE(found.contains(QRect(120, 70, 30, 30))) << found.x() << "," << found.y();
+    EXPECT_LE(found.width(), 40);
+    EXPECT_EQ(findings[1].toObject(), (QJsonObject{{"kind", "empty-mark"},
+                                                   {"pair", 3},
+                                                   {"caption", "hill"},
+                                                   {"left", 10},
+                                                   {"top", 10},
+                                                   {"width", 20},
+                                                   {"height", 20}}));
+
+    EXPECT_EQ(runProgram({"check", path("missing.xml")}).exitCode, 1);
 }

@@ -2,10 +2,14 @@
 
 #include "DetectFixtures.h"
 #include "TestSupport.h"
+#include "publish/PictureFormats.h"
 #include "util/Error.h"
+
+#include <QBuffer>
 
 using namespace quarmel;
 using quarmel::test::BusyScene;
+using quarmel::test::GrainyScene;
 using quarmel::test::Painted;
 
 namespace {
@@ -29,6 +33,53 @@ testing::AssertionResult closelyHolds(const Rect& proposal, const Rect& place, i
            << "proposal " << proposal.Left << "," << proposal.Top << "-" << proposal.Right << ","
            << proposal.Bottom << " for " << place.Left << "," << place.Top << "-" << place.Right
            << "," << place.Bottom;
+}
+
+// The picture saved as a JPEG at quality and decoded.
+Picture jpegAt(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    return DecodeJpeg(bytes);
+}
+
+// Every pixel of the ellipse within place moved by the change of each channel.
+QImage shiftedWithin(QImage image, const QRect& place, int red, int green, int blue) {
+    QImage mask(image.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(place);
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (mask.constScanLine(y)[x] > 127) {
+                const QRgb p = image.pixel(x, y);
+                image.setPixel(x, y,
+                               qRgb(std::clamp(qRed(p) + red, 0, 255),
+                                    std::clamp(qGreen(p) + green, 0, 255),
+                                    std::clamp(qBlue(p) + blue, 0, 255)));
+            }
+    return image;
+}
+
+QImage blurredWithin(const QImage& image, const QRect& place) {
+    QImage soft = image;
+    QPainter(&soft).drawImage(
+        place.topLeft(),
+        image.copy(place)
+            .scaled(place.size() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return soft;
+}
+
+double iou(const Rect& a, const Rect& b) {
+    const double common =
+        std::max(0, std::min(a.Right, b.Right) - std::max(a.Left, b.Left)) *
+        double(std::max(0, std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top)));
+    const auto area = [](const Rect& r) { return double(r.Right - r.Left) * (r.Bottom - r.Top); };
+    return common / (area(a) + area(b) - common);
 }
 
 } // namespace
@@ -134,4 +185,57 @@ TEST_F(DifferenceDetector, PairProposalsSkipThePairsOwnMarks) {
     const std::vector<Rect> proposals = DetectPairDifferences(pair);
     ASSERT_EQ(proposals.size(), 1u);
     EXPECT_TRUE(closelyHolds(proposals[0], {100, 70, 140, 100}, 6));
+}
+
+// Changes a player sees but a plain colour threshold misses: 14 to 20 pixels a side with a mean
+// change of 5 to 8% of the range, through lossless saving and through JPEG sides saved at
+// qualities of their own.
+TEST_F(DifferenceDetector, FindsSubtleChangesThroughSavingNoise) {
+    const QImage scene = GrainyScene(320, 240);
+    const struct {
+        const char* what;
+        QRect place;
+        QImage changed;
+    } cases[] = {
+        {"tinted red", {200, 40, 16, 16}, shiftedWithin(scene, {200, 40, 16, 16}, 14, 0, -5)},
+        {"darkened", {120, 150, 14, 18}, shiftedWithin(scene, {120, 150, 14, 18}, -12, -12, -12)},
+        {"turned bluer", {250, 180, 20, 14}, shiftedWithin(scene, {250, 180, 20, 14}, 0, -6, 16)},
+        {"stripes blurred", {24, 140, 20, 20}, blurredWithin(scene, {24, 140, 20, 20})},
+    };
+    for (const auto& c : cases) {
+        const Rect truth{c.place.left(), c.place.top(), c.place.right() + 1, c.place.bottom() + 1};
+        const std::pair<Picture, Picture> saved[] = {
+            {PictureFromImage(scene), PictureFromImage(c.changed)},
+            {jpegAt(scene, 95), jpegAt(c.changed, 75)},
+            {jpegAt(scene, 75), jpegAt(c.changed, 90)},
+        };
+        for (size_t format = 0; format < std::size(saved); ++format) {
+            SCOPED_TRACE(std::string(c.what) + (format == 0 ? " (lossless)" : " (JPEG)"));
+            const std::vector<Rect> proposals =
+                DetectDifferences(saved[format].first, saved[format].second);
+            ASSERT_EQ(proposals.size(), 1u);
+            EXPECT_GE(iou(proposals[0], truth), 0.3);
+        }
+    }
+}
+
+// Palette pictures (GIF) with palettes of their own band one smooth gradient at different
+// places: that is no difference, while a place painted on one of them is.
+TEST_F(DifferenceDetector, ComparesPalettePicturesByTheColoursTheyStandFor) {
+    const auto banded = [](int offset) {
+        QImage image(240, 160, QImage::Format_RGB32);
+        for (int x = 0; x < image.width(); ++x) {
+            const int wanted = 40 + x * 160 / image.width();
+            const int level =
+                std::clamp(offset + 96 * int(std::lround((wanted - offset) / 96.0)), 0, 255);
+            for (int y = 0; y < image.height(); ++y)
+                image.setPixel(x, y, qRgb(level, level, level));
+        }
+        return image;
+    };
+    const Rect place{100, 60, 130, 90};
+    const std::vector<Rect> proposals = DetectDifferences(
+        PictureFromImage(banded(0)), PictureFromImage(Painted(banded(48), {place})));
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_TRUE(closelyHolds(proposals[0], place, 6));
 }

@@ -1,5 +1,7 @@
 #include "detect/DifferenceDetector.h"
 
+#include "detect/PaletteMatch.h"
+#include "detect/SubtleDifferences.h"
 #include "util/Error.h"
 
 #include <algorithm>
@@ -59,17 +61,20 @@ int reductionFactor(const Picture& picture) {
 }
 
 // The picture averaged over blocks of factor x factor pixels (the incomplete blocks of the last
-// column and row are left out) and lightly blurred.
-cv::Mat smoothed(const cv::Mat& picture, int factor) {
+// column and row are left out).
+cv::Mat reduced(const cv::Mat& picture, int factor) {
+    if (factor == 1)
+        return picture;
     const cv::Size size(picture.cols / factor, picture.rows / factor);
     cv::Mat reduced;
-    if (factor == 1)
-        reduced = picture;
-    else
-        cv::resize(picture(cv::Rect(0, 0, size.width * factor, size.height * factor)), reduced,
-                   size, 0, 0, cv::INTER_AREA);
+    cv::resize(picture(cv::Rect(0, 0, size.width * factor, size.height * factor)), reduced, size, 0,
+               0, cv::INTER_AREA);
+    return reduced;
+}
+
+cv::Mat smoothed(const cv::Mat& picture) {
     cv::Mat blurred;
-    cv::GaussianBlur(reduced, blurred, cv::Size(5, 5), 1.0);
+    cv::GaussianBlur(picture, blurred, cv::Size(5, 5), 1.0);
     return blurred;
 }
 
@@ -180,17 +185,39 @@ std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
         return {};
     const cv::Mat a = wrap(left);
     const cv::Mat b = wrap(right);
+    // The plain threshold compares pictures of palettes of their own as far as the palettes
+    // allow, as the bands two palettes make of one smooth gradient are strong; the search for
+    // faint changes measures that noise itself.
+    const std::optional<Picture> matched = MatchedToLeftPalette(left, right);
+    const cv::Mat plainB = matched ? wrap(*matched) : b;
     const int factor = reductionFactor(left);
+    const cv::Mat reducedA = reduced(a, factor);
+    const cv::Mat reducedB = reduced(b, factor);
+    const cv::Rect whole(0, 0, a.cols, a.rows);
     // The full-size window of a reduced box reaches as far as the blur could have spread it.
     const int reach = 2 * factor;
-    std::vector<Rect> proposals;
+    std::vector<cv::Rect> found;
+    const cv::Mat reducedPlainB = matched ? reduced(plainB, factor) : reducedB;
     for (const Box& box :
-         findDifferences(colourDistance(smoothed(a, factor), smoothed(b, factor)))) {
+         findDifferences(colourDistance(smoothed(reducedA), smoothed(reducedPlainB)))) {
         const cv::Rect window = cv::Rect(box.left * factor - reach, box.top * factor - reach,
                                          (box.right - box.left + 1) * factor + 2 * reach,
                                          (box.bottom - box.top + 1) * factor + 2 * reach) &
-                                cv::Rect(0, 0, a.cols, a.rows);
-        const Rect proposal = withMargin(refined(a, b, window), a.size());
+                                whole;
+        found.push_back(refined(a, plainB, window));
+    }
+    const size_t clear = found.size();
+    for (const cv::Rect& place : FindSubtleDifferences(reducedA, reducedB, factor)) {
+        const cv::Rect full = cv::Rect(place.x * factor, place.y * factor, place.width * factor,
+                                       place.height * factor) &
+                              whole;
+        if (std::none_of(found.begin(), found.begin() + clear,
+                         [&](const cv::Rect& other) { return (other & full).area() > 0; }))
+            found.push_back(full);
+    }
+    std::vector<Rect> proposals;
+    for (const cv::Rect& place : found) {
+        const Rect proposal = withMargin(place, a.size());
         if (!alreadyMarked(proposal, existing))
             proposals.push_back(proposal);
     }
@@ -198,13 +225,24 @@ std::vector<Rect> DetectDifferences(const Picture& left, const Picture& right,
     return proposals;
 }
 
+namespace {
+
+std::vector<Rect> detectInFiles(const TDifferenceInfo& pair, const std::vector<Rect>& existing) {
+    for (const QString& path : {pair.image1, pair.image2})
+        if (path.isEmpty())
+            throw Error(QStringLiteral("the pair needs both pictures"));
+    return DetectDifferences(DecodePicture(pair.image1), DecodePicture(pair.image2), existing);
+}
+
+} // namespace
+
+std::vector<Rect> DetectPictureDifferences(const TDifferenceInfo& pair) {
+    return detectInFiles(pair, {});
+}
+
 std::vector<Rect> DetectPairDifferences(const TDifferenceInfo& pair) {
     try {
-        for (const QString& path : {pair.image1, pair.image2})
-            if (path.isEmpty())
-                throw Error(QStringLiteral("the pair needs both pictures"));
-        return DetectDifferences(DecodePicture(pair.image1), DecodePicture(pair.image2),
-                                 pair.differences());
+        return detectInFiles(pair, pair.differences());
     } catch (const Error& error) {
         throw Error(QStringLiteral("Pair \"%1\": %2").arg(pair.caption, error.message()));
     }
