@@ -394,7 +394,6 @@ TEST_F(DropAndFind, CheckingProposesUnmarkedPlacesAndOutlinesEmptyMarks) {
     EXPECT_TRUE(proposals.needsLook(garden));
     EXPECT_FALSE(proposals.needsLook(editor().document().pairId(1)));
     EXPECT_TRUE(fPrompter->messages.empty());
-    fWindow.grab().save("/tmp/hcheck-checked.png");
 
     // Accepting the places and deleting the empty mark leave nothing to look at.
     trigger("actAcceptProposals");
