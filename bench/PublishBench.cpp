@@ -2,9 +2,12 @@
 // pictures (1024x768 JPEGs at quality 90), with both picture settings, and prints beside our
 // times, in the same run: the same work done by hand with standard tools (ImageMagick's convert
 // to PNG, zip, jarsigner, zipalign) and the floor of the picture stage (decoding plus the
-// fastest PNG encoding whose files stay within 2% of libpng's defaults, on every core).
+// fastest PNG encoding whose files stay within 2% of libpng's defaults, on every core). The
+// photo project is also published as a web game, whose zip is weighed against its JPEGs; the
+// demo's web zip is weighed first.
 #include "BenchSupport.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
 #include "publish/PictureCodec.h"
 #include "tools/JavaRuntime.h"
@@ -147,7 +150,7 @@ struct PublishFigures {
 };
 
 PublishFigures publish(const Project& project, const QString& work, bool compact,
-                       const QString& dest) {
+                       const QString& dest, TPackageFormat format = TPackageFormat::Apk) {
     std::map<QString, double> marks;
     QElapsedTimer timer;
     // The template's own look.
@@ -157,6 +160,7 @@ PublishFigures publish(const Project& project, const QString& work, bool compact
     info = {work + "bench.jks", Password, "bench", Password, "Bench", dest,
             "com.example",      "bench",  1,       "1.0"};
     info.compactPictures = compact;
+    info.format = format;
     timer.start();
     publisher.PublishApplication(0, QString());
     PublishFigures figures;
@@ -313,6 +317,8 @@ void benchProject(Project& project, bool photos, const QString& work) {
     const QString lossless = work + project.name + "-lossless.apk";
     const PublishFigures png = publish(project, work, false, lossless);
     const PublishFigures jpeg = publish(project, work, true, work + project.name + "-compact.apk");
+    const PublishFigures web =
+        publish(project, work, true, work + project.name + "-web.zip", TPackageFormat::Web);
     const double hand = byHand(project, work, lossless);
     Out() << "PNG encodings of every twentieth picture:" << Qt::endl;
     const PngSettings& fastest = fastestWithin2Percent(sources);
@@ -332,9 +338,36 @@ void benchProject(Project& project, bool photos, const QString& work) {
     row("publish, compact (JPEG)", jpeg.total,
         "package " + mib(jpeg.bytes) + ", " + ratio(jpeg.total, hand) + " x by hand");
     row("  picture stage", jpeg.pictures, ratio(jpeg.pictures, floor) + " x the floor");
+    row("publish, web (compact)", web.total,
+        "zip " + mib(web.bytes) + ", " + ratio(web.bytes, sourceBytes) +
+            " x the source JPEGs (goal <= 1.15), " + ratio(web.total, jpeg.total) +
+            " x the compact package's time (goal <= 1)");
     row("by hand: convert, zip, jarsigner, zipalign", hand, {});
     row("floor: decode + encode on all cores", floor, QStringLiteral("with ") + fastest.name);
     Out() << "source JPEGs: " << mib(sourceBytes) << Qt::endl;
+}
+
+// The demo project as a web game: the size of its zip.
+void benchDemoWebGame(const QString& work) {
+    const ProjectData demo = ReadProjectFile(ProgramFolder() + "demo/demo.xml");
+    TDifferenceInfoPool pool;
+    for (const TDifferenceInfo& pair : demo.pairs)
+        pool.put(&pair);
+    TFindDifferencePublish publisher(pool, GameLook(), demo.settings);
+    TPublishInfo& info = publisher.publishInfo();
+    info.appName = demo.settings.ApplicationName;
+    info.packagePrefix = demo.settings.PackagePrefix;
+    info.packageName = demo.settings.packageName;
+    info.format = TPackageFormat::Web;
+    info.compactPictures = true;
+    info.destPath = work + "demo.zip";
+    QElapsedTimer timer;
+    timer.start();
+    publisher.PublishApplication(0, QString());
+    Out() << QStringLiteral("demo as a web game: %1 s, zip %2 (goal < 3 MB)")
+                 .arg(seconds(timer), 0, 'f', 2)
+                 .arg(QString::number(QFileInfo(info.destPath).size() / 1e6, 'f', 2) + " MB")
+          << Qt::endl;
 }
 
 } // namespace
@@ -355,6 +388,7 @@ int main(int argc, char* argv[]) {
     keys.SetCreatorName("Bench");
     keys.CreateKey();
     Out() << "Cores: " << std::thread::hardware_concurrency() << Qt::endl;
+    benchDemoWebGame(work);
 
     // "drawn" or "photos" runs that project alone.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -134,6 +134,43 @@ QString pathThroughFolderHandle(const QByteArray& raw) {
     return QStringLiteral("/proc/self/fd/%1/").arg(handle) + QFile::decodeName(name);
 }
 
+std::optional<TPackageFormat> formatNamed(const QString& name) {
+    const QString value = name.toLower();
+    if (value == u"aab")
+        return TPackageFormat::Bundle;
+    if (value == u"apk")
+        return TPackageFormat::Apk;
+    if (value == u"web")
+        return TPackageFormat::Web;
+    return std::nullopt;
+}
+
+// The web game needs no key. (The format of the project's own package file is known only when
+// the project is read: a key is asked for then.)
+bool isWeb(const PublishRequest& request) {
+    return request.format.value_or(FormatOfPath(request.out)) == TPackageFormat::Web;
+}
+
+// The key store the publish signs with, made first when asked; nothing for the web game.
+TSigningKey signingKey(const PublishRequest& request, const ProjectSettings& package,
+                       TPackageFormat format) {
+    if (format == TPackageFormat::Web)
+        return {};
+    const QString store = request.keyStore.isEmpty() ? package.keyStorePath : request.keyStore;
+    if (store.isEmpty())
+        throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
+    return {store, request.storePassword, request.alias, request.keyPassword};
+}
+
+void requireKeyStore(const PublishRequest& request, const TPublishInfo& info) {
+    if (info.format == TPackageFormat::Web || QFileInfo::exists(info.storeFile))
+        return;
+    if (!request.createKeyStore)
+        throw Error(QStringLiteral("There is no key store %1 (add --create-keystore to make one).")
+                        .arg(info.storeFile));
+    createKeyStore(request, info.storeFile);
+}
+
 // The project's package file takes the extension of the chosen format; a file named on the
 // command line must already fit it (a bundle ends in .aab, a package does not).
 QString PackagePathFor(const QString& path, TPackageFormat format, bool named) {
@@ -158,8 +195,9 @@ QStringList SystemArguments(int argc, char* argv[]) {
 std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, int* exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Publishes a Quarmel project as a signed Android package (.apk) or as an "
-                       "App Bundle (.aab) for Google Play."));
+        QStringLiteral("Publishes a Quarmel project as a signed Android package (.apk), as an "
+                       "App Bundle (.aab) for Google Play, or as a web game (.zip) for any web "
+                       "host."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file."));
@@ -167,8 +205,8 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
                                  "file");
     const QCommandLineOption format(
         "format",
-        "aab (App Bundle, for Google Play) or apk (to install directly); default: by "
-        "the extension of the package file.",
+        "aab (App Bundle, for Google Play), apk (to install directly) or web (a .zip for any "
+        "web host); default: by the extension of the package file.",
         "format");
     const QCommandLineOption settings(
         "settings",
@@ -226,11 +264,12 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
     request.keepWorkFolder = parser.isSet(keepWork);
     request.strict = parser.isSet(strict);
     if (parser.isSet(format)) {
-        const QString value = parser.value(format).toLower();
-        if (value != QLatin1String("aab") && value != QLatin1String("apk"))
-            return fail(QStringLiteral("The format must be aab or apk."));
-        request.format =
-            value == QLatin1String("aab") ? TPackageFormat::Bundle : TPackageFormat::Apk;
+        request.format = formatNamed(parser.value(format));
+        if (!request.format)
+            return fail(QStringLiteral("The format must be aab, apk or web."));
+        if (request.format == TPackageFormat::Web && !request.out.isEmpty() &&
+            FormatOfPath(request.out) != TPackageFormat::Web)
+            return fail(QStringLiteral("A web game is a .zip file: give an --out ending in .zip."));
     }
     try {
         request.storePassword = parser.isSet(storePassFile)
@@ -240,7 +279,7 @@ std::optional<PublishRequest> ParsePublishRequest(const QStringList& arguments, 
         return fail(error.message());
     }
     request.keyPassword = parser.isSet(keyPass) ? parser.value(keyPass) : request.storePassword;
-    if (request.storePassword.isEmpty())
+    if (request.storePassword.isEmpty() && !isWeb(request))
         return fail(QStringLiteral("Give the key store password with --storepass or "
                                    "--storepass-file."));
     bool ok = false;
@@ -282,25 +321,16 @@ QString RunPublishRequest(const PublishRequest& request) {
     const TPackageFormat format = request.format.value_or(FormatOfPath(dest));
     dest = PackagePathFor(dest, format, !request.out.isEmpty());
     RequireWritableDestination(dest);
-    const QString store = request.keyStore.isEmpty() ? package.keyStorePath : request.keyStore;
-    if (store.isEmpty())
-        throw Error(QStringLiteral("The project names no key store: give one with --keystore."));
+    const TSigningKey key = signingKey(request, package, format);
     package.VersionCode = request.versionCode.value_or(package.VersionCode);
     if (!request.versionName.isEmpty())
         package.VersionName = request.versionName;
     look.compactPictures = request.compactPictures.value_or(look.compactPictures);
-    TPublishInfo info = PlanPublish(
-        package, look, user.androidSdk,
-        {store, request.storePassword, request.alias, request.keyPassword}, dest, format);
+    TPublishInfo info = PlanPublish(package, look, user.androidSdk, key, dest, format);
+    info.compactPictures = request.compactPictures.value_or(info.compactPictures);
     info.keepWorkFolder = request.keepWorkFolder;
     RequirePublishableNames(info);
-    if (!QFileInfo::exists(info.storeFile)) {
-        if (!request.createKeyStore)
-            throw Error(QStringLiteral("There is no key store %1 (add --create-keystore to make "
-                                       "one).")
-                            .arg(info.storeFile));
-        createKeyStore(request, info.storeFile);
-    }
+    requireKeyStore(request, info);
     printEstimate(pool, info.compactPictures);
 
     const bool ads = package.applicationType == 1;

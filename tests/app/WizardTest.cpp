@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "detect/PairCheck.h"
 #include "lang/LangStrings.h"
+#include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
 #include "settings/User.h"
 #include "tools/JavaRuntime.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -309,6 +311,62 @@ TEST_F(Wizard, GooglePlayFormatWritesAnAppBundleAndIsRemembered) {
     Run again(fPackage, fPool);
     EXPECT_TRUE(child<QRadioButton>(again.wizard, "rbFormatBundle")->isChecked());
     EXPECT_EQ(edit(again.wizard, "edtDestPath")->text(), path("out/New game.aab"));
+}
+
+// The web game skips the key pages: asked for from the first page, it is published with no key,
+// and the wizard opens on its page next time. Another format chosen there asks for the key.
+TEST_F(Wizard, TheWebGameNeedsNoKey) {
+    const QString dest = path("out/New game.zip");
+    {
+        Run run(fPackage, fPool);
+        TfrmPublish& wizard = run.wizard;
+        const QString shots =
+            QProcessEnvironment::systemEnvironment().value("QUARMEL_WIZARD_SHOTS");
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/wizard_key_store.png");
+        button(wizard, "lblWebGame")->click();
+        ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+        EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatWeb")->isChecked());
+        EXPECT_EQ(edit(wizard, "edtDestPath")->text(), dest);
+        edit(wizard, "edtPackageName")->setText("meadow");
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/wizard_web.png");
+        next(wizard);
+        ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+            << fPrompter->asked().join('\n').toStdString();
+        EXPECT_EQ(child<QLabel>(wizard, "lblSuccess")->text(),
+                  LangText(Text::PackageBuilt, "New game.zip"));
+        EXPECT_FALSE(child<QLabel>(wizard, "lblKeyStoreNote")->isVisible());
+    }
+    const test::ProgramRun listing = test::RunProgram("unzip", {"-Z1", dest});
+    EXPECT_EQ(listing.exitCode, 0);
+    for (const char* name : {"index.html", "offline.json", "pairs1_image1.jpg"})
+        EXPECT_TRUE(listing.output.split('\n').contains(name)) << listing.output.toStdString();
+    EXPECT_FALSE(listing.output.contains("classes.dex")) << listing.output.toStdString();
+    EXPECT_TRUE(fPackage.keyStorePath.isEmpty());
+    EXPECT_EQ(fPackage.apkPath, dest);
+
+    // The demo, the next time.
+    const ProjectData demo = ReadProjectFile(ProgramFolder() + "demo/demo.xml");
+    TDifferenceInfoPool demoPool;
+    for (const TDifferenceInfo& pair : demo.pairs)
+        demoPool.put(&pair);
+    Run again(fPackage, demoPool);
+    TfrmPublish& wizard = again.wizard;
+    ASSERT_EQ(wizard.page(), TWizardPage::CreateAndSign);
+    EXPECT_TRUE(child<QRadioButton>(wizard, "rbFormatWeb")->isChecked());
+    child<QRadioButton>(wizard, "rbFormatApk")->click();
+    EXPECT_EQ(edit(wizard, "edtDestPath")->text(), path("out/New game.apk"));
+    next(wizard);
+    EXPECT_EQ(wizard.page(), TWizardPage::SelectKeystore);
+    EXPECT_FALSE(QFileInfo::exists(path("out/New game.apk")));
+    button(wizard, "lblWebGame")->click();
+    fPrompter->buttons = {QMessageBox::Yes}; // replace the zip
+    next(wizard);
+    ASSERT_EQ(wizard.page(), TWizardPage::SignResult)
+        << fPrompter->asked().join('\n').toStdString();
+    EXPECT_EQ(fPrompter->asked(), QStringList{LangText(Text::ReplacePackage, dest)});
+    EXPECT_TRUE(test::RunProgram("unzip", {"-Z1", dest}).output.contains("pairs3_image2.jpg"));
 }
 
 TEST_F(Wizard, WrongPasswordsAreRefusedAndOtherKeysAreChosenFromTheStore) {

@@ -45,7 +45,9 @@ TEST_F(PublishCommand, UsageMistakesAndHelp) {
         {{"p.xml", "--storepass", "x", "--validity", "10"}, 2, "25 or more"},
         {{"p.xml", "--storepass", "x", "--bogus"}, 2, "bogus"},
         {{"p.xml", "--storepass", "x", "--pictures", "jpeg"}, 2, "png or compact"},
-        {{"p.xml", "--storepass", "x", "--format", "zip"}, 2, "aab or apk"},
+        {{"p.xml", "--storepass", "x", "--format", "zip"}, 2, "aab, apk or web"},
+        {{"p.xml", "--format", "web", "--out", "g.apk"}, 2, "ending in .zip"},
+        {{"p.xml", "--out", "g.apk"}, 2, "password"},
         {{"p.xml", "--storepass-file", "no such file"}, 2, "Cannot read the password file"},
     };
     for (const auto& c : cases) {
@@ -78,6 +80,14 @@ TEST_F(PublishCommand, ReadsARequest) {
     EXPECT_TRUE(request->strict);
     EXPECT_TRUE(request->keyStore.isEmpty());
     EXPECT_TRUE(request->settingsFile.isEmpty());
+
+    // The web game needs no key.
+    for (const QStringList& web :
+         {QStringList{"g.xml", "--out", "g.zip"}, QStringList{"g.xml", "--format", "web"}}) {
+        const auto request = ParsePublishRequest(QStringList{"quarmel-publish"} + web, &exitCode);
+        ASSERT_TRUE(request);
+        EXPECT_TRUE(request->storePassword.isEmpty());
+    }
 }
 
 TEST_F(PublishCommand, WarnsOfUnmarkedDifferencesAndRefusesThemWhenStrict) {

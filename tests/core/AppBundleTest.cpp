@@ -28,7 +28,10 @@ TEST(AppBundle, FormatFollowsTheExtension) {
     EXPECT_EQ(FormatExtension(TPackageFormat::Bundle), ".aab");
     EXPECT_EQ(PathWithFormat("/g/Spot it.apk", TPackageFormat::Bundle), "/g/Spot it.aab");
     EXPECT_EQ(PathWithFormat("/g.v2/Spot.it.aab", TPackageFormat::Apk), "/g.v2/Spot.it.apk");
-    EXPECT_EQ(PathWithFormat("/g/Spot.zip", TPackageFormat::Apk), "/g/Spot.zip");
+    EXPECT_EQ(FormatOfPath("/games/Spot it.ZIP"), TPackageFormat::Web);
+    EXPECT_EQ(FormatExtension(TPackageFormat::Web), ".zip");
+    EXPECT_EQ(PathWithFormat("/g/Spot.zip", TPackageFormat::Apk), "/g/Spot.apk");
+    EXPECT_EQ(PathWithFormat("/g/Spot.apk", TPackageFormat::Web), "/g/Spot.zip");
     EXPECT_EQ(PathWithFormat("/g/Spot", TPackageFormat::Bundle), "/g/Spot.aab");
 }
 

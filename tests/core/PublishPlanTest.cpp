@@ -70,6 +70,14 @@ TEST(PublishPlan, TheRequestComesFromTheSettingsAndTheKey) {
                           TPackageFormat::Apk)
                   .keyName,
               "chosen");
+
+    // The web game's pictures are compact whatever the look says; the packages keep the look's
+    // lossless choice.
+    look.compactPictures = false;
+    EXPECT_TRUE(
+        PlanPublish(settings, look, {}, {}, "/out/Spot.zip", TPackageFormat::Web).compactPictures);
+    EXPECT_FALSE(
+        PlanPublish(settings, look, {}, {}, "/out/Spot.apk", TPackageFormat::Apk).compactPictures);
 }
 
 TEST(PublishPlan, NamesAndroidRefusesStopThePublish) {

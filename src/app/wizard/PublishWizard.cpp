@@ -152,6 +152,7 @@ void TfrmPublish::connectHandlers() {
     const auto submit = [this] { clickNextIfEnabled(); };
     connect(fKeyStorePage, &TKeyStorePage::changed, this, update);
     connect(fKeyStorePage, &TKeyStorePage::submitted, this, submit);
+    connect(fKeyStorePage, &TKeyStorePage::webChosen, this, [this] { chooseWebGame(); });
     connect(fKeyPage, &TKeyPage::changed, this, update);
     connect(fKeyPage, &TKeyPage::submitted, this, submit);
     connect(fNewKeyPage, &TNewKeyPage::changed, this, update);
@@ -276,6 +277,15 @@ void TfrmPublish::loadSettings() {
     }
     fKeyStorePage->load(location, user.keyStorePassword);
     fApplicationPage->load(fPackage, FadAds);
+    // The web game needs no key: the wizard starts where it is published.
+    if (fApplicationPage->chosenFormat() == TPackageFormat::Web)
+        showPage(TWizardPage::CreateAndSign);
+    UpdateButtons();
+}
+
+void TfrmPublish::chooseWebGame() {
+    fApplicationPage->chooseFormat(TPackageFormat::Web);
+    showPage(TWizardPage::CreateAndSign);
     UpdateButtons();
 }
 
@@ -499,6 +509,12 @@ void TfrmPublish::createKeyStore() {
 }
 
 void TfrmPublish::publishApplication() {
+    const TPackageFormat format = fApplicationPage->chosenFormat();
+    const bool web = format == TPackageFormat::Web;
+    if (!web && fStoreName.isEmpty()) { // came here for the web game: the key comes first
+        showPage(TWizardPage::SelectKeystore);
+        return;
+    }
     const QString dest = fApplicationPage->destination();
     if (QFileInfo::exists(dest) && ask(QMessageBox::Question, LangText(Text::ReplacePackage, dest),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -506,9 +522,10 @@ void TfrmPublish::publishApplication() {
     fApplicationPage->save(fPackage);
 
     TPublishInfo& info = Fpublisher->publishInfo();
-    info = PlanPublish(fPackage, fLook, UserSettings().androidSdk,
-                       {fStoreName, fStorePass, fKeyName, fKeyPass}, dest,
-                       fApplicationPage->chosenFormat());
+    info =
+        PlanPublish(fPackage, fLook, UserSettings().androidSdk,
+                    web ? TSigningKey{} : TSigningKey{fStoreName, fStorePass, fKeyName, fKeyPass},
+                    dest, format);
     info.keepWorkFolder = qEnvironmentVariableIsSet("QUARMEL_KEEP_WORK");
 
     if (!acceptEstimate())
@@ -516,7 +533,7 @@ void TfrmPublish::publishApplication() {
     ShowProgress(LangText(Text::ProgressPreparing));
     runPublisher(fApplicationPage->appType(), fApplicationPage->publishId());
     showPage(TWizardPage::SignResult);
-    fResultPage->showResult(dest, fStoreName, fCreatedStore);
+    fResultPage->showResult(dest, fStoreName, fCreatedStore && !web);
 }
 
 void TfrmPublish::AcceptKey(const QString& store, const QString& storePassword,

@@ -107,6 +107,7 @@ private:
     void prepareNewKey();
     void chooseKey(const QString& location, const QString& password);
     void createKeyStore();
+    void chooseWebGame();
     void publishApplication();
     void AcceptKey(const QString& store, const QString& storePassword, const QString& alias,
                    const QString& keyPassword);

@@ -92,6 +92,9 @@ TKeyStorePage::TKeyStorePage(const TKeyTool& keytool)
     choices->addSpacing(24);
     choices->addWidget(rbCreateNewStore);
     choices->addStretch();
+    auto* web =
+        NewLink(this, "lblWebGame", QStringLiteral("A web game needs no key: publish for the web"));
+    choices->addWidget(web, 0, Qt::AlignLeft);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 12);
     layout->addWidget(Named(NewPicture(this, KeyStorePicture(128)), "imgKeyStore"), 0,
@@ -104,6 +107,7 @@ TKeyStorePage::TKeyStorePage(const TKeyTool& keytool)
     connect(rbUseExistsStore, &QRadioButton::toggled, this, &TKeyStorePage::storeChoiceChanged);
     connect(edtPassword, &QLineEdit::returnPressed, this, &TKeyStorePage::submitted);
     connect(btnSelLocation, &QPushButton::clicked, this, &TKeyStorePage::browse);
+    connect(web, &QPushButton::clicked, this, &TKeyStorePage::webChosen);
 }
 
 void TKeyStorePage::load(const QString& location, const QString& password) {
@@ -313,12 +317,16 @@ TApplicationPage::TApplicationPage() {
               "rbFormatBundle");
     rbFormatApk =
         Named(new QRadioButton(QStringLiteral("&Install directly (.apk)"), formats), "rbFormatApk");
+    rbFormatWeb = Named(new QRadioButton(QStringLiteral("&Web (a .zip for any web host)"), formats),
+                        "rbFormatWeb");
     rbFormatApk->setChecked(true);
-    auto* formatRow = new QHBoxLayout(formats);
-    formatRow->setContentsMargins(0, 0, 0, 0);
-    formatRow->addWidget(rbFormatBundle);
-    formatRow->addWidget(rbFormatApk);
-    formatRow->addStretch(1);
+    auto* formatRows = new QGridLayout(formats);
+    formatRows->setContentsMargins(0, 0, 0, 0);
+    formatRows->setVerticalSpacing(2);
+    formatRows->addWidget(rbFormatBundle, 0, 0);
+    formatRows->addWidget(rbFormatApk, 0, 1);
+    formatRows->addWidget(rbFormatWeb, 1, 0);
+    formatRows->setColumnStretch(2, 1);
     lblFormatHint = NewLabel(this, "lblFormatHint", LangText(Text::FormatHint));
     lblFormatHint->setWordWrap(true);
     // Ads from an ad network need its code in the game, which the game does not carry.
@@ -378,7 +386,8 @@ TApplicationPage::TApplicationPage() {
         connect(field, &QLineEdit::textChanged, this, &TApplicationPage::changed);
     connect(chkEmbedAd, &QCheckBox::toggled, this, &TApplicationPage::changed);
     connect(rbAdmob, &QRadioButton::toggled, this, &TApplicationPage::changed);
-    connect(rbFormatBundle, &QRadioButton::toggled, this, &TApplicationPage::formatChanged);
+    for (QRadioButton* format : {rbFormatBundle, rbFormatWeb})
+        connect(format, &QRadioButton::toggled, this, &TApplicationPage::formatChanged);
     connect(edtMagazineName, &QLineEdit::textChanged, this, &TApplicationPage::appNameChanged);
     connect(edtDestPath, &QLineEdit::returnPressed, this, &TApplicationPage::submitted);
     connect(btnBrowse, &QPushButton::clicked, this, &TApplicationPage::browse);
@@ -394,7 +403,7 @@ void TApplicationPage::load(const ProjectSettings& user, bool ads) {
                                                            : user.PackagePrefix);
     // The format chosen last is remembered as the extension of the last package file.
     const TPackageFormat format = FormatOfPath(user.apkPath);
-    (format == TPackageFormat::Bundle ? rbFormatBundle : rbFormatApk)->setChecked(true);
+    chooseFormat(format);
     edtDestPath->setText(destFolder + MakeValidFileName(user.ApplicationName) +
                          FormatExtension(format));
     edtMagazineName->setText(user.ApplicationName);
@@ -438,7 +447,23 @@ QString TApplicationPage::destination() const {
 }
 
 TPackageFormat TApplicationPage::chosenFormat() const {
-    return rbFormatBundle->isChecked() ? TPackageFormat::Bundle : TPackageFormat::Apk;
+    if (rbFormatBundle->isChecked())
+        return TPackageFormat::Bundle;
+    return rbFormatWeb->isChecked() ? TPackageFormat::Web : TPackageFormat::Apk;
+}
+
+void TApplicationPage::chooseFormat(TPackageFormat format) {
+    switch (format) {
+    case TPackageFormat::Bundle:
+        rbFormatBundle->setChecked(true);
+        break;
+    case TPackageFormat::Web:
+        rbFormatWeb->setChecked(true);
+        break;
+    case TPackageFormat::Apk:
+        rbFormatApk->setChecked(true);
+        break;
+    }
 }
 
 std::int32_t TApplicationPage::appType() const {
@@ -469,15 +494,17 @@ void TApplicationPage::formatChanged() {
     const QString dest = edtDestPath->text();
     if (!dest.isEmpty())
         edtDestPath->setText(PathWithFormat(dest, chosenFormat()));
+    emit changed();
 }
 
 void TApplicationPage::browse() {
-    const bool bundle = chosenFormat() == TPackageFormat::Bundle;
-    const QString chosen =
-        Prompter().saveFileName(this, {}, edtDestPath->text(),
-                                bundle ? QStringLiteral("Android App Bundle(*.aab)")
-                                       : QStringLiteral("Android app file(*.apk)"),
-                                FormatExtension(chosenFormat()).mid(1));
+    const TPackageFormat format = chosenFormat();
+    const QString filter =
+        format == TPackageFormat::Bundle ? QStringLiteral("Android App Bundle(*.aab)")
+        : format == TPackageFormat::Web  ? QStringLiteral("Web game(*.zip)")
+                                         : QStringLiteral("Android app file(*.apk)");
+    const QString chosen = Prompter().saveFileName(this, {}, edtDestPath->text(), filter,
+                                                   FormatExtension(format).mid(1));
     if (!chosen.isEmpty())
         edtDestPath->setText(chosen);
 }

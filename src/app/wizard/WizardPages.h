@@ -46,6 +46,8 @@ public:
 signals:
     void changed();
     void submitted();
+    // The web game, which needs no key, is asked for.
+    void webChosen();
 
 private:
     void storeChoiceChanged();
@@ -131,6 +133,7 @@ public:
     // The destination file, its extension that of the chosen format.
     QString destination() const;
     TPackageFormat chosenFormat() const;
+    void chooseFormat(TPackageFormat format);
     // 1 with the ad network's publisher ID when ads are embedded, else 0 and empty.
     std::int32_t appType() const;
     QString publishId() const;
@@ -156,6 +159,7 @@ private:
     QLineEdit* edtVersionName;
     QRadioButton* rbFormatBundle;
     QRadioButton* rbFormatApk;
+    QRadioButton* rbFormatWeb;
     QLabel* lblFormatHint;
     QCheckBox* chkEmbedAd;
     QLabel* lblAdsHint;

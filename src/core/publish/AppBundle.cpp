@@ -140,12 +140,23 @@ QString moduleFolderOf(const QString& name) {
 } // namespace
 
 TPackageFormat FormatOfPath(const QString& path) {
-    return path.endsWith(QLatin1String(".aab"), Qt::CaseInsensitive) ? TPackageFormat::Bundle
-                                                                     : TPackageFormat::Apk;
+    if (path.endsWith(QLatin1String(".aab"), Qt::CaseInsensitive))
+        return TPackageFormat::Bundle;
+    if (path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+        return TPackageFormat::Web;
+    return TPackageFormat::Apk;
 }
 
 QString FormatExtension(TPackageFormat format) {
-    return format == TPackageFormat::Bundle ? QStringLiteral(".aab") : QStringLiteral(".apk");
+    switch (format) {
+    case TPackageFormat::Bundle:
+        return QStringLiteral(".aab");
+    case TPackageFormat::Web:
+        return QStringLiteral(".zip");
+    case TPackageFormat::Apk:
+        break;
+    }
+    return QStringLiteral(".apk");
 }
 
 QString PathWithFormat(const QString& path, TPackageFormat format) {

@@ -5,16 +5,18 @@
 
 namespace quarmel {
 
-// What a publish writes: an Android package to install directly, or an App Bundle for
-// Google Play, which makes the packages for each phone from it.
-enum class TPackageFormat { Apk, Bundle };
+// What a publish writes: an Android package to install directly, an App Bundle for Google
+// Play, which makes the packages for each phone from it, or the web game as a zip for any web
+// host.
+enum class TPackageFormat { Apk, Bundle, Web };
 
-// The format a destination's extension asks for: ".aab" a bundle, anything else a package.
+// The format a destination's extension asks for: ".aab" a bundle, ".zip" the web game,
+// anything else a package.
 TPackageFormat FormatOfPath(const QString& path);
 // The file extension of a format, with its dot.
 QString FormatExtension(TPackageFormat format);
-// path when it fits format already (a bundle ends in ".aab", a package does not), else path
-// with its extension replaced by the format's.
+// path when it fits format already (a bundle ends in ".aab", the web game in ".zip", a package
+// in neither), else path with its extension replaced by the format's.
 QString PathWithFormat(const QString& path, TPackageFormat format);
 
 // The aapt2 to convert with: the newest build-tools/*/aapt2 of the Android SDK folder

@@ -4,6 +4,7 @@
 #include "publish/PackageArchive.h"
 #include "publish/PublishChecks.h"
 #include "publish/PublishPlan.h"
+#include "publish/WebGame.h"
 #include "publish/WorkFolder.h"
 #include "tools/JarSigner.h"
 #include "tools/JavaRuntime.h"
@@ -53,7 +54,10 @@ QString TPublish::PublishApplication(std::int32_t appType, const QString& publis
     if (fPublishInfo.keepWorkFolder)
         work.keep();
     try {
-        BuildPackage(work.path(), publishId);
+        if (fPublishInfo.format == TPackageFormat::Web)
+            BuildWebGame(work.path(), publishId);
+        else
+            BuildPackage(work.path(), publishId);
     } catch (const Error& error) {
         if (!fPublishInfo.keepWorkFolder)
             throw;
@@ -77,6 +81,21 @@ void TPublish::BuildPackage(const QString& privateFolder, const QString& publish
     ReportStep({PublishStep::Packing});
     ReportProgress(LangText(Text::ProgressPacking));
     PackAndSign(privateFolder);
+}
+
+// The web game needs neither the package's manifest nor a key: the template's page files
+// with the content, packed in the work folder and put in place whole.
+void TPublish::BuildWebGame(const QString& privateFolder, const QString& publishId) {
+    CopyWebTemplate(FappResource->getRootPath(), fWorkFolder);
+    ReportProgress(LangText(Text::ProgressWritingContent));
+    copyResources(fWorkFolder, publishId);
+    ReportProgress(LangText(Text::ProgressContentWritten));
+    ReportStep({PublishStep::Packing});
+    ReportProgress(LangText(Text::ProgressPacking));
+    const QString archive = privateFolder + QStringLiteral("game.zip");
+    PackWebGame(fWorkFolder, archive, fPublishInfo);
+    QDir().mkpath(QFileInfo(fPublishInfo.destPath).absolutePath());
+    CopyFileSafely(archive, fPublishInfo.destPath);
 }
 
 QString TPublish::PrepareManifest(const QString& templateFolder,

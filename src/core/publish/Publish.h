@@ -37,7 +37,8 @@ struct TPublishInfo {
 using TGetStrProc = std::function<void(const QString&)>;
 
 // Turns the template, the pairs and the user's settings into a signed, aligned package: work
-// folder, template copy, manifest, the subclass's content, archive, signature, clean-up.
+// folder, template copy, manifest, the subclass's content, archive, signature, clean-up. The
+// web format takes the template's page files and the content into a zip instead, with no key.
 class TPublish {
 public:
     // userData: the pairs to publish; they must outlive the publisher. procMessage, when set,
@@ -75,6 +76,7 @@ protected:
 
 private:
     void BuildPackage(const QString& privateFolder, const QString& publishId);
+    void BuildWebGame(const QString& privateFolder, const QString& publishId);
     QString PrepareManifest(const QString& templateFolder, const QString& privateFolder) const;
     void UpdateManifest(const QString& templateFolder, const QString& privateFolder,
                         const QString& publishId) const;

@@ -89,7 +89,7 @@ TPublishInfo PlanPublish(const ProjectSettings& settings, const GameLook& look,
     info.versionName = settings.VersionName;
     info.format = format;
     info.aapt2 = FindAapt2(androidSdk);
-    info.compactPictures = look.compactPictures;
+    info.compactPictures = look.compactPictures || format == TPackageFormat::Web;
     return info;
 }
 

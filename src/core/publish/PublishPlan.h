@@ -34,7 +34,8 @@ std::optional<Text> PackageNameProblem(const QString& prefix, const QString& nam
 
 // What a publish of the application of package makes, signed with key, written to destPath in
 // format: names, version, the look's picture setting and the aapt2 of the Android SDK in
-// androidSdk.
+// androidSdk. The web game's pair pictures are compact whatever the look says: a page loads
+// each one over the network.
 TPublishInfo PlanPublish(const ProjectSettings& package, const GameLook& look,
                          const QString& androidSdk, const TSigningKey& key, const QString& destPath,
                          TPackageFormat format);
