@@ -323,8 +323,7 @@ void benchProject(Project& project, bool photos, const QString& work) {
     const double stop = stopTime(project, work, work + project.name + "-stopped.apk");
     qputenv("XDG_CACHE_HOME", (work + ".cache").toUtf8());
     const PublishFigures jpeg = publish(project, work, true, work + project.name + "-compact.apk");
-    const PublishFigures web =
-        publish(project, work, true, work + project.name + "-web.zip");
+    const PublishFigures web = publish(project, work, true, work + project.name + "-web.zip");
     const double hand = byHand(project, work, lossless);
     Out() << "PNG encodings of every twentieth picture:" << Qt::endl;
     const PngSettings& fastest = fastestWithin2Percent(sources);

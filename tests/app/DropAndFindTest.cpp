@@ -73,6 +73,17 @@ bool inside(const Rect& inner, const Rect& outer) {
 // Places painted on the right picture of the generated pair, in reading order.
 const std::vector<Rect> Places = {{30, 20, 70, 50}, {200, 30, 240, 60}, {100, 150, 150, 190}};
 
+// The marks a view outlines as on no difference: shown over the marks, taking no clicks.
+std::vector<Rect> flaggedMarks(const TPictureView* view) {
+    std::vector<Rect> rects;
+    for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
+        const auto* mark = dynamic_cast<const TDifferenceMark*>(item);
+        if (mark && !mark->isProposal() && !(mark->flags() & QGraphicsItem::ItemIsSelectable))
+            rects.push_back(mark->rect());
+    }
+    return rects;
+}
+
 } // namespace
 
 class DropAndFind : public quarmel::test::EditorTest {
@@ -354,6 +365,56 @@ TEST_F(DropAndFind, FindingInAllPairsReportsTheFailuresTogether) {
     trigger("actSetLeftImage");
     EXPECT_TRUE(shownProposals(right()).empty());
     EXPECT_TRUE(proposalsOf(3).empty());
+}
+
+// Checking the pairs proposes the places their marks leave out and outlines the marks on no
+// difference; the pairs with either need a look until the user has seen to them.
+TEST_F(DropAndFind, CheckingProposesUnmarkedPlacesAndOutlinesEmptyMarks) {
+    const Rect onNothing{250, 150, 290, 190};
+    TDifferenceInfo partly = generatedPair("Garden");
+    partly.addDifference({28, 18, 72, 52});
+    partly.addDifference(onNothing);
+    TDifferenceInfo complete = generatedPair("Park");
+    for (const Rect& place : Places)
+        complete.addDifference(place);
+    editor().setPairs({partly, complete});
+    editor().selectPair(0);
+    TProposals& proposals = editor().proposals();
+    const PairId garden = editor().document().pairId(0);
+
+    trigger("actCheckPairs");
+    const std::vector<Rect> proposed = proposalsOf(0);
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_TRUE(inside(Places[1], proposed[0]));
+    EXPECT_TRUE(inside(Places[2], proposed[1]));
+    EXPECT_TRUE(proposalsOf(1).empty());
+    EXPECT_EQ(shownProposals(left()), proposed);
+    EXPECT_EQ(flaggedMarks(left()), std::vector<Rect>{onNothing});
+    EXPECT_EQ(flaggedMarks(right()), std::vector<Rect>{onNothing});
+    EXPECT_TRUE(proposals.needsLook(garden));
+    EXPECT_FALSE(proposals.needsLook(editor().document().pairId(1)));
+    EXPECT_TRUE(fPrompter->messages.empty());
+
+    // Accepting the places and deleting the empty mark leave nothing to look at.
+    trigger("actAcceptProposals");
+    EXPECT_TRUE(proposals.needsLook(garden)) << "the empty mark is still there";
+    left()->scene()->clearSelection();
+    for (QGraphicsItem* item : left()->scene()->items()) {
+        const auto* mark = dynamic_cast<const TDifferenceMark*>(item);
+        if (mark && mark->rect() == onNothing && (mark->flags() & QGraphicsItem::ItemIsSelectable))
+            item->setSelected(true);
+    }
+    trigger("actDeleteLeftDif");
+    EXPECT_EQ(differences().size(), 3u);
+    EXPECT_TRUE(flaggedMarks(left()).empty());
+    EXPECT_FALSE(proposals.needsLook(garden));
+
+    // Checking again compares the edited pair only, and finds every difference marked.
+    const int compared = proposals.checker().compared();
+    trigger("actCheckPairs");
+    EXPECT_EQ(proposals.checker().compared(), compared + 1);
+    ASSERT_EQ(fPrompter->messages.size(), 1u);
+    EXPECT_EQ(fPrompter->messages[0].text, "Every difference is marked.");
 }
 
 // Undoing an edit of the marks shows the marks as they were on the pictures already shown,

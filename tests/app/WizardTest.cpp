@@ -1,7 +1,9 @@
+#include "DetectFixtures.h"
 #include "MemoryKeyring.h"
 #include "ProgramRun.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "detect/PairCheck.h"
 #include "lang/LangStrings.h"
 #include "model/ProjectFile.h"
 #include "publish/FindDifferencePublish.h"
@@ -634,6 +636,49 @@ TEST_F(Wizard, ThePairsAreCheckedBeforeTheKeyPages) {
     });
     wizard.exec();
     EXPECT_TRUE(opened);
+}
+
+// Before the key pages, the pairs whose marks leave differences out are named, with the
+// question whether to publish anyway: Cancel closes the wizard, Show me closes it with the
+// first such pair's places to show, Publish anyway goes on to the key pages.
+TEST_F(Wizard, UnmarkedDifferencesAreNamedAndCanBeShownInsteadOfPublished) {
+    const Rect marked{20, 20, 50, 50}, leftOut{100, 80, 140, 120};
+    const TDifferenceInfo harbour =
+        test::SavedPair(folder(), "Harbour", {marked, leftOut}, {marked});
+    fPool.put(&harbour);
+    const QString question = LangText(
+        Text::UnmarkedPublishAnyway, LangText(Text::UnmarkedPair, 2, QStringLiteral("Harbour"), 1));
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool opens;
+        bool shows;
+    };
+    for (const Case& c :
+         {Case{QMessageBox::Cancel, false, false}, Case{QMessageBox::Open, false, true},
+          Case{QMessageBox::Yes, true, false}}) {
+        SCOPED_TRACE(c.answer);
+        fPrompter->messages.clear();
+        fPrompter->choiceCaptions.clear();
+        fPrompter->buttons = {c.answer};
+        TfrmPublish wizard;
+        TFindDifferencePublish publisher(fPool, GameLook(), fPackage);
+        wizard.setPublisher(&publisher);
+        bool opened = false;
+        QTimer::singleShot(0, &wizard, [&] {
+            opened = wizard.isVisible() && wizard.page() == TWizardPage::SelectKeystore;
+            wizard.reject();
+        });
+        EXPECT_EQ(wizard.exec(), QDialog::Rejected);
+        EXPECT_EQ(fPrompter->asked(), QStringList{question});
+        EXPECT_TRUE(fPrompter->choiceCaptions.contains(LangText(Text::ShowUnmarked)));
+        EXPECT_EQ(opened, c.opens);
+        ASSERT_EQ(wizard.placesToShow().has_value(), c.shows);
+        if (c.shows) {
+            EXPECT_EQ(wizard.placesToShow()->row, 1);
+            ASSERT_EQ(wizard.placesToShow()->places.size(), 1u);
+            EXPECT_TRUE(MarkCovers(leftOut, wizard.placesToShow()->places.front()));
+        }
+    }
 }
 
 TEST_F(Wizard, WithoutAdvertisingOnOfferNoAdvertisingIsEmbedded) {

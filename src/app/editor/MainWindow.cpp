@@ -13,6 +13,7 @@
 #include "editor/CommandTable.h"
 #include "editor/PairEditor.h"
 #include "editor/ProjectCommands.h"
+#include "editor/Proposals.h"
 #include "editor/RecentProjects.h"
 #include "editor/ViewControls.h"
 #include "lang/FormTranslator.h"
@@ -146,6 +147,7 @@ void TfrmMain::createMenus() {
     menu(QStringLiteral("View"),
          {"actZoomIn", "actZoomOut", "actZoomFit", "actZoom100", "-", "actLinkViews", "-",
           "actKeepMarking", "-", "actMarkDarken", "actMarkOutline"});
+    menu(QStringLiteral("Tools"), {"actCheckPairs"});
     menu(QStringLiteral("Build"), {"actPlay", "actBuild", "actSetAndroidSDKPath"});
     menu(QStringLiteral("Help"), {"actHelp", "actAbout", "actContact"});
 }
@@ -250,12 +252,18 @@ void TfrmMain::build() {
                                      wizard.progressHandler());
     wizard.setPublisher(&publisher);
     wizard.setAdAds(true);
+    wizard.setPairChecker(&fEditor->proposals().checker());
     const auto takeChoices = qScopeGuard([this, &wizard] {
         if (!(wizard.package() == fDocument->package()))
             fDocument->undoStack().push(new ChangeSettingsCommand(
                 *fDocument, wizard.package(), fDocument->look(), EditId::ChangePackage));
     });
     wizard.exec();
+    // Show me: the first pair with unmarked places, those places proposed.
+    if (const auto& shown = wizard.placesToShow()) {
+        fEditor->selectPair(shown->row);
+        fEditor->proposals().propose(fDocument->pairId(shown->row), shown->places);
+    }
 }
 
 TPreviewWindow* TfrmMain::preview() const {

@@ -179,7 +179,9 @@ void TPairEditor::createHelpers() {
                        {[this] { return fShownId; },
                         [this](const std::vector<Rect>& rects) { acceptDifferences(rects); }});
     connect(fProposals, &TProposals::changed, this, &TPairEditor::updateCommands);
-    for (const char* name : {"actFindDifferences", "actFindAllDifferences", "actAcceptProposals"})
+    connect(fProposals, &TProposals::changed, tvList->viewport(), qOverload<>(&QWidget::update));
+    for (const char* name :
+         {"actFindDifferences", "actFindAllDifferences", "actCheckPairs", "actAcceptProposals"})
         tvList->addAction(action(QString::fromLatin1(name)));
     new TPairDrops(*tvList, *fLeft->view, *fRight->view,
                    {[this](const std::vector<TDifferenceInfo>& pairs) { addPairs(pairs); },
@@ -193,7 +195,9 @@ QWidget* TPairEditor::createPairList() {
     // One line a pair: the list lays out a project of any size at once.
     tvList->setUniformItemSizes(true);
     tvList->setModel(new PairListModel(fDocument, tvList));
-    tvList->setItemDelegate(new TPairListDelegate(tvList));
+    tvList->setItemDelegate(new TPairListDelegate(tvList, [this](int row) {
+        return fProposals && fProposals->needsLook(fDocument.pairId(row));
+    }));
     tvList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvList->setSelectionMode(QAbstractItemView::SingleSelection);
     tvList->setMinimumWidth(120);
@@ -623,6 +627,7 @@ void TPairEditor::pairChanged(int row) {
     } else {
         fShown = pair;
         showMarks();
+        fProposals->showEmptyMarks(id);
     }
     // A change the history makes is shown where it is; the user's own is where the user looks.
     const std::optional<Rect> changed = changedDifference(fChanging, pair);

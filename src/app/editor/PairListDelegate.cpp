@@ -8,7 +8,8 @@ namespace quarmel {
 
 void TPairListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    const QString count = QString::number(index.data(PairListModel::DifferenceCountRole).toInt());
+    const QString number = QString::number(index.data(PairListModel::DifferenceCountRole).toInt());
+    const QString count = fNeedsLook(index.row()) ? QStringLiteral("\u26A0 ") + number : number;
     const int margin = option.fontMetrics.horizontalAdvance(u' ');
     const int countWidth = option.fontMetrics.horizontalAdvance(count) + 2 * margin;
     // The name is drawn, and cut, left of the number.

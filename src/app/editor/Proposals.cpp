@@ -14,6 +14,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QtConcurrent>
 #include <algorithm>
@@ -28,6 +29,9 @@ const CommandText ProposalCommands[] = {
      QKeySequence(Qt::CTRL | Qt::Key_D)},
     {"actFindAllDifferences", "Find differences in all pairs",
      "Propose the differences of every pair", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+    {"actCheckPairs", "Check pairs",
+     "Propose the differences no mark covers and show the marks on no difference, in every pair",
+     QKeySequence(Qt::Key_F7)},
     {"actAcceptProposals",
      "Accept proposed differences",
      "Make all proposed differences of the pair its differences",
@@ -37,6 +41,9 @@ const CommandText ProposalCommands[] = {
      "Remove all proposed differences of the pair",
      {}},
 };
+
+// The outline of a mark on no difference.
+const QColor EmptyMarkColour(200, 0, 200);
 
 // A search of several pairs shows its progress once it has taken this long (milliseconds).
 constexpr int ProgressDelay = 300;
@@ -62,6 +69,28 @@ private:
     Menu fMenu;
 };
 
+// A mark the last check found on no difference, outlined over the pair's own mark. It takes no
+// clicks: the mark below stays the one the user edits.
+class TEmptyMarkFlag : public TDifferenceMark {
+public:
+    explicit TEmptyMarkFlag(const Rect& rect)
+        : TDifferenceMark(rect) {
+        setFlag(ItemIsSelectable, false);
+        setAcceptedMouseButtons(Qt::NoButton);
+        setAcceptHoverEvents(false);
+        setZValue(2);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const Rect r = rect();
+        QPen pen(EmptyMarkColour, 3, Qt::DotLine);
+        pen.setCosmetic(true); // as wide at every zoom
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).normalized());
+    }
+};
+
 } // namespace
 
 TProposals::TProposals(QWidget& owner, const ProjectDocument& document, TPictureView& left,
@@ -84,6 +113,11 @@ TProposals::TProposals(QWidget& owner, const ProjectDocument& document, TPicture
         std::iota(rows.begin(), rows.end(), 0);
         find(rows);
     });
+    on("actCheckPairs", [this] {
+        std::vector<int> rows(static_cast<std::size_t>(fDocument.pairCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        check(rows);
+    });
     on("actAcceptProposals", [this] { accept(all()); });
     on("actRejectProposals", [this] { reject(all()); });
     for (TPictureView* view : fViews)
@@ -103,8 +137,18 @@ TProposals::~TProposals() {
 }
 
 void TProposals::find(const std::vector<int>& rows) {
+    search(rows, Goal::Differences);
+}
+
+void TProposals::check(const std::vector<int>& rows) {
+    search(rows, Goal::UnmarkedPlaces);
+}
+
+void TProposals::search(const std::vector<int>& rows, Goal goal) {
     if (isFinding() || rows.empty())
         return;
+    fGoal = goal;
+    const bool checking = goal == Goal::UnmarkedPlaces;
     const bool one = rows.size() == 1;
     for (const int row : rows) {
         const TDifferenceInfo& pair = fDocument.pair(row);
@@ -126,38 +170,54 @@ void TProposals::find(const std::vector<int>& rows) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     } else {
         const int count = static_cast<int>(pairs.size());
-        auto* progress = new QProgressDialog(LangText(Text::FindingDifferences, 1, count),
-                                             LangText(Text::StopFinding), 0, count, &fOwner);
+        const Text label = checking ? Text::CheckingPairs : Text::FindingDifferences;
+        auto* progress = new QProgressDialog(LangText(label, 1, count), LangText(Text::StopFinding),
+                                             0, count, &fOwner);
         progress->setObjectName(QStringLiteral("dlgFindProgress"));
         progress->setWindowTitle(
-            FindCommand(fOwner, QStringLiteral("actFindAllDifferences"))->text());
+            FindCommand(fOwner,
+                        QString::fromLatin1(checking ? "actCheckPairs" : "actFindAllDifferences"))
+                ->text());
         progress->setMinimumWidth(360);
         progress->setMinimumDuration(ProgressDelay);
         connect(progress, &QProgressDialog::canceled, this, &TProposals::stopSearch);
         connect(&fSearch, &QFutureWatcherBase::progressValueChanged, progress,
-                [progress, count](int done) {
+                [progress, count, label](int done) {
                     progress->setValue(done);
-                    progress->setLabelText(
-                        LangText(Text::FindingDifferences, std::min(done + 1, count), count));
+                    progress->setLabelText(LangText(label, std::min(done + 1, count), count));
                 });
         fProgress = progress;
     }
     fSearch.setFuture(QtConcurrent::run(
-        [](QPromise<Found>& promise, const std::vector<TDifferenceInfo>& pairs) {
+        [checker = checking ? &fChecker : nullptr](QPromise<Found>& promise,
+                                                   const std::vector<TDifferenceInfo>& pairs) {
             promise.setProgressRange(0, static_cast<int>(pairs.size()));
             for (std::size_t i = 0; i < pairs.size() && !promise.isCanceled(); ++i) {
-                Found result{i, {}, {}};
-                try {
-                    result.proposals = DetectPairDifferences(pairs[i]);
-                } catch (const Error& error) {
-                    result.failure = error.message();
-                }
-                promise.addResult(std::move(result));
+                promise.addResult(checker ? checked(*checker, pairs[i], i) : detected(pairs[i], i));
                 promise.setProgressValue(static_cast<int>(i + 1));
             }
         },
         std::move(pairs)));
     emit changed();
+}
+
+TProposals::Found TProposals::detected(const TDifferenceInfo& pair, std::size_t index) {
+    Found result{index, {}, {}, {}};
+    try {
+        result.proposals = DetectPairDifferences(pair);
+    } catch (const Error& error) {
+        result.failure = error.message();
+    }
+    return result;
+}
+
+TProposals::Found TProposals::checked(PairChecker& checker, const TDifferenceInfo& pair,
+                                      std::size_t index) {
+    PairCheckOutcome outcome = checker.check(pair);
+    Found result{index, std::move(outcome.check.unmarked), {}, outcome.error};
+    for (const std::int32_t mark : outcome.check.emptyMarks)
+        result.emptyMarks.push_back(pair.differences().at(static_cast<std::size_t>(mark)));
+    return result;
 }
 
 void TProposals::found(const Found& result) {
@@ -172,7 +232,20 @@ void TProposals::found(const Found& result) {
         fFailures << result.failure;
         return;
     }
-    fFoundCount += result.proposals.size();
+    fFoundCount += result.proposals.size() + result.emptyMarks.size();
+    if (fGoal == Goal::UnmarkedPlaces) {
+        fEmptyMarks[searched.id] = result.emptyMarks;
+        fChecked.insert(searched.id);
+        if (result.proposals.empty()) {
+            fByPair.erase(searched.id);
+            if (searched.id == fHost.current())
+                show(searched.id);
+            emit changed();
+            return;
+        }
+    } else {
+        fChecked.erase(searched.id);
+    }
     fByPair[searched.id] = result.proposals;
     if (searched.id == fHost.current())
         show(searched.id);
@@ -200,21 +273,43 @@ void TProposals::searchEnded() {
         Prompter().message(&fOwner, QMessageBox::Warning,
                            LangText(Text::FindFailed, fFailures.join(u'\n')), QMessageBox::Ok);
     else if (fAnswered > 0 && fFoundCount == 0 && !stopped)
-        Prompter().message(&fOwner, QMessageBox::Information, LangText(Text::NoNewDifferences),
+        Prompter().message(&fOwner, QMessageBox::Information,
+                           LangText(fGoal == Goal::UnmarkedPlaces ? Text::AllDifferencesMarked
+                                                                  : Text::NoNewDifferences),
                            QMessageBox::Ok);
 }
 
 void TProposals::clearShown() {
-    for (auto& marks : fShown) {
-        for (const QPointer<TDifferenceMark>& mark : marks)
-            delete mark.data();
-        marks.clear();
+    for (auto* shown : {&fShown, &fFlags}) {
+        for (auto& marks : *shown) {
+            for (const QPointer<TDifferenceMark>& mark : marks)
+                delete mark.data();
+            marks.clear();
+        }
     }
     fShownPair = 0;
 }
 
+void TProposals::showEmptyMarks(PairId pair) {
+    for (auto& marks : fFlags) {
+        for (const QPointer<TDifferenceMark>& mark : marks)
+            delete mark.data();
+        marks.clear();
+    }
+    if (!pair || pair != fHost.current())
+        return;
+    for (const Rect& rect : emptyMarks(pair)) {
+        for (std::size_t side = 0; side < 2; ++side) {
+            auto* flag = new TEmptyMarkFlag(rect);
+            fViews[side]->addOverlayMark(flag);
+            fFlags[side].push_back(flag);
+        }
+    }
+}
+
 void TProposals::show(PairId pair) {
     clearShown();
+    showEmptyMarks(pair);
     const auto found = fByPair.find(pair);
     if (!pair || found == fByPair.end())
         return;
@@ -247,6 +342,8 @@ void TProposals::forget(PairId pair) {
     if (pair == fShownPair)
         clearShown();
     fByPair.erase(pair);
+    fEmptyMarks.erase(pair);
+    fChecked.erase(pair);
     for (Searched& searched : fSearched)
         if (searched.id == pair)
             searched.id = 0;
@@ -256,6 +353,8 @@ void TProposals::forget(PairId pair) {
 void TProposals::forgetAll() {
     clearShown();
     fByPair.clear();
+    fEmptyMarks.clear();
+    fChecked.clear();
     for (Searched& searched : fSearched)
         searched.id = 0;
     stopSearch();
@@ -264,6 +363,31 @@ void TProposals::forgetAll() {
 std::vector<Rect> TProposals::proposals(PairId pair) const {
     const auto found = fByPair.find(pair);
     return found == fByPair.end() ? std::vector<Rect>{} : found->second;
+}
+
+void TProposals::propose(PairId pair, std::vector<Rect> places) {
+    fByPair[pair] = std::move(places);
+    fChecked.insert(pair);
+    if (pair == fHost.current())
+        show(pair);
+    emit changed();
+}
+
+std::vector<Rect> TProposals::emptyMarks(PairId pair) const {
+    const auto noted = fEmptyMarks.find(pair);
+    const int row = fDocument.rowOf(pair);
+    if (noted == fEmptyMarks.end() || row < 0)
+        return {};
+    const std::vector<Rect>& marks = fDocument.pair(row).differences();
+    std::vector<Rect> still;
+    for (const Rect& mark : noted->second)
+        if (std::find(marks.begin(), marks.end(), mark) != marks.end())
+            still.push_back(mark);
+    return still;
+}
+
+bool TProposals::needsLook(PairId pair) const {
+    return fChecked.contains(pair) && (fByPair.contains(pair) || !emptyMarks(pair).empty());
 }
 
 std::vector<int> TProposals::all() const {
@@ -359,6 +483,7 @@ void TProposals::updateCommands(PairId pair, bool comparable) {
     };
     command("actFindDifferences")->setEnabled(pair && comparable && !isFinding());
     command("actFindAllDifferences")->setEnabled(fDocument.pairCount() > 0 && !isFinding());
+    command("actCheckPairs")->setEnabled(fDocument.pairCount() > 0 && !isFinding());
     const bool any = pair && fByPair.contains(pair);
     command("actAcceptProposals")->setEnabled(any);
     command("actRejectProposals")->setEnabled(any);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detect/PairCheck.h"
 #include "document/ProjectDocument.h"
 #include "model/DifferenceInfo.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QPoint;
@@ -25,8 +27,10 @@ class TPictureView;
 // published. The selected pair's proposals show on both views in a look of their own, above
 // the marks; the user accepts or rejects each (its context menu, or Enter and Del with it
 // selected), moves and resizes them like marks, or accepts or rejects all of the pair's.
-// The commands actFindDifferences, actFindAllDifferences, actAcceptProposals and
-// actRejectProposals are made as children of the owner.
+// Checking the pairs proposes the places where a pair's pictures differ and no mark covers
+// them, and notes the marks on places where they do not differ; the pairs with either need a
+// look. The commands actFindDifferences, actFindAllDifferences, actCheckPairs,
+// actAcceptProposals and actRejectProposals are made as children of the owner.
 class TProposals : public QObject {
     Q_OBJECT
 public:
@@ -51,14 +55,29 @@ public:
     // pairs without both pictures are passed over and the reasons come together), or that
     // nothing new was found. Nothing starts while a search runs.
     void find(const std::vector<int>& rows);
+    // Starts checking the marks of the pairs of rows as find searches them: the unmarked
+    // places become the pairs' proposals, and the marks on no difference are noted.
+    void check(const std::vector<int>& rows);
+    // The places become the pair's proposals, replacing its earlier ones.
+    void propose(PairId pair, std::vector<Rect> places);
+    // The kept results of checks, shared with other checks of the project's pairs.
+    PairChecker& checker() { return fChecker; }
     // A search runs; its results are still to come.
     bool isFinding() const { return !fSearched.empty(); }
-    // Shows the proposals of the pair on the views; none for no pair (0).
+    // Shows the proposals of the pair on the views, and the marks its check found on no
+    // difference outlined; none for no pair (0).
     void show(PairId pair);
+    // Outlines again the selected pair's marks its check found on no difference, after its
+    // marks changed.
+    void showEmptyMarks(PairId pair);
     // Drops the proposals of the pair (its pictures changed or it leaves the list).
     void forget(PairId pair);
     void forgetAll();
     std::vector<Rect> proposals(PairId pair) const;
+    // The pair's marks the last check found on no difference, those still there.
+    std::vector<Rect> emptyMarks(PairId pair) const;
+    // The last check of the pair found places still proposed or marks still on no difference.
+    bool needsLook(PairId pair) const;
 
     // The shown proposals at these positions become differences of the pair, or go.
     void accept(std::vector<int> indexes);
@@ -79,10 +98,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a search looks for.
+    enum class Goal { Differences, UnmarkedPlaces };
     // What the worker finds for the pair at a position of the search.
     struct Found {
         std::size_t index = 0;
         std::vector<Rect> proposals;
+        std::vector<Rect> emptyMarks;
         QString failure;
     };
     // A pair being searched, as it was when the search began; id is none (0) once the pair
@@ -92,6 +114,10 @@ private:
         TDifferenceInfo pair;
     };
 
+    void search(const std::vector<int>& rows, Goal goal);
+    // The worker's answer for the pair at a position of a search or a check.
+    static Found detected(const TDifferenceInfo& pair, std::size_t index);
+    static Found checked(PairChecker& checker, const TDifferenceInfo& pair, std::size_t index);
     void found(const Found& result);
     void searchEnded();
     void stopSearch();
@@ -105,8 +131,14 @@ private:
     std::array<TPictureView*, 2> fViews;
     Host fHost;
     std::map<PairId, std::vector<Rect>> fByPair;
+    std::map<PairId, std::vector<Rect>> fEmptyMarks;
+    // Pairs whose proposals or empty marks come from a check of their marks.
+    std::set<PairId> fChecked;
+    PairChecker fChecker;
+    Goal fGoal = Goal::Differences;
     PairId fShownPair = 0;
     std::array<std::vector<QPointer<TDifferenceMark>>, 2> fShown;
+    std::array<std::vector<QPointer<TDifferenceMark>>, 2> fFlags;
 
     QFutureWatcher<Found> fSearch;
     std::vector<Searched> fSearched;

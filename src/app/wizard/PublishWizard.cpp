@@ -216,7 +216,43 @@ int TfrmPublish::exec() {
             LangText(Text::PairWarningsPublishAnyway, checks.warnings.join(u'\n')),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return Rejected;
+    if (!acceptUnmarked())
+        return Rejected;
     return QDialog::exec();
+}
+
+// Checks the pairs' marks against their pictures; false when places are unmarked and the user
+// does not publish anyway. Pairs that cannot be checked are left to the publisher to report.
+bool TfrmPublish::acceptUnmarked() {
+    std::vector<TDifferenceInfo> pairs;
+    for (const TDifferenceInfo* pair : Fpublisher->userData().list())
+        pairs.push_back(*pair);
+    PairChecker own;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const std::vector<PairCheckOutcome> outcomes =
+        (fPairChecker ? *fPairChecker : own).check(pairs);
+    QApplication::restoreOverrideCursor();
+    QStringList lines;
+    std::optional<UnmarkedPlaces> first;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const std::vector<Rect>& places = outcomes[i].check.unmarked;
+        if (places.empty())
+            continue;
+        if (!first)
+            first = UnmarkedPlaces{static_cast<int>(i), places};
+        lines << LangText(Text::UnmarkedPair, static_cast<int>(i + 1), pairs[i].caption,
+                          static_cast<int>(places.size()));
+    }
+    if (!first)
+        return true;
+    const QMessageBox::StandardButton answer = Prompter().choice(
+        this, QMessageBox::Warning, LangText(Text::UnmarkedPublishAnyway, lines.join(u'\n')),
+        {{QMessageBox::Yes, LangText(Text::PublishAnywayButton)},
+         {QMessageBox::Open, LangText(Text::ShowUnmarked)},
+         {QMessageBox::Cancel, LangText(Text::DoNotPublish)}});
+    if (answer == QMessageBox::Open)
+        fPlacesToShow = std::move(first);
+    return answer == QMessageBox::Yes;
 }
 
 TWizardPage TfrmPublish::page() const {

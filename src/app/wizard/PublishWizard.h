@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detect/PairCheck.h"
 #include "model/ProjectSettings.h"
 #include "publish/Publish.h"
 #include "settings/GameLook.h"
@@ -8,6 +9,8 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -52,9 +55,22 @@ public:
     // except while the package is built: Cancel, Escape and the close box then stop it.
     bool busy() const { return fBusy; }
 
+    // The kept results of earlier checks of the pairs' marks to check with; not owned. The
+    // wizard checks with results of its own when none is set.
+    void setPairChecker(PairChecker* value) { fPairChecker = value; }
+
     // Checks the pairs before any page is shown: an error is shown and closes the wizard, and
-    // warnings are shown with the question whether to publish anyway. Then runs the wizard.
+    // warnings, and the pairs whose marks leave differences out, are shown with the question
+    // whether to publish anyway. Then runs the wizard.
     int exec() override;
+
+    // The first pair whose marks leave differences out (its position among the pairs
+    // published) and those places, when the user asked to be shown them rather than publish.
+    struct UnmarkedPlaces {
+        int row = -1;
+        std::vector<Rect> places;
+    };
+    const std::optional<UnmarkedPlaces>& placesToShow() const { return fPlacesToShow; }
 
 public slots:
     // Cancel and the close box; refused while a step runs, except that they stop a publish.
@@ -81,6 +97,7 @@ private:
     void ShowProgress(const QString& line);
     void ShowStep(const PublishProgress& progress);
     bool acceptEstimate();
+    bool acceptUnmarked();
     bool runPublisher(std::int32_t appType, const QString& publishId);
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons);
@@ -109,6 +126,8 @@ private:
     TPublish* Fpublisher = nullptr;
     ProjectSettings fPackage;
     GameLook fLook;
+    PairChecker* fPairChecker = nullptr;
+    std::optional<UnmarkedPlaces> fPlacesToShow;
     bool FadAds = true;
     bool fBusy = false;
     bool fOpened = false;
