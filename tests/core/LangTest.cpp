@@ -4,7 +4,9 @@
 #include "lang/LangStrings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QObject>
+#include <QSet>
 #include <QStringConverter>
 
 using namespace quarmel;
@@ -111,6 +113,21 @@ TEST(LanguageFileOfTheProgram, HoldsEveryEntryInUse) {
             found += table[entry].mid(i, 2);
         EXPECT_EQ(found, placeholders);
     }
+}
+
+// Two texts under one number would show one of them in the other's place.
+TEST(LanguageFileOfTheProgram, NumbersEachEntryOnce) {
+    QFile file(ProgramFolder() + "Language/English.lng");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QSet<QString> seen;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString number = line.section('=', 0, 0).trimmed();
+        if (line.startsWith(';') || !line.contains('=') || number.toInt() == 0)
+            continue;
+        EXPECT_FALSE(seen.contains(number)) << number.toStdString();
+        seen.insert(number);
+    }
+    EXPECT_GT(seen.size(), 100);
 }
 
 class FormTranslation : public quarmel::test::TempFolderTest {

@@ -297,20 +297,20 @@ enum class Text : int {
     StopFinding = 431,
     // Publish wizard: the pairs whose marks leave differences out (one line each), then the
     // question.
-    UnmarkedPublishAnyway = 440,
+    UnmarkedPublishAnyway = 460,
     // Publish wizard and Check pairs: a pair with differences no mark covers (its number, its
     // caption, how many).
-    UnmarkedPair = 441,
+    UnmarkedPair = 461,
     // Publish wizard: the button that publishes although differences are unmarked.
-    PublishAnywayButton = 442,
+    PublishAnywayButton = 462,
     // Publish wizard: the button that shows the first pair with unmarked differences instead.
-    ShowUnmarked = 443,
+    ShowUnmarked = 463,
     // Publish wizard: the button that neither publishes nor shows.
-    DoNotPublish = 444,
+    DoNotPublish = 464,
     // Editor, Check pairs: the progress (the pair checked, the number of pairs).
-    CheckingPairs = 445,
+    CheckingPairs = 465,
     // Editor, Check pairs: every difference of the pairs checked is marked.
-    AllDifferencesMarked = 446,
+    AllDifferencesMarked = 466,
     // Publish wizard, key store page: no keyring of the desktop answers.
     PasswordNotRemembered = 455,
     // Game preview: the game is being prepared, before its first screen shows.
