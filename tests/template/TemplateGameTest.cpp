@@ -2,6 +2,7 @@
 #include "TemplateTestSupport.h"
 #include "model/ProjectSettings.h"
 #include "publish/GameContent.h"
+#include "publish/GameTexts.h"
 #include "settings/GameLook.h"
 
 #include <QDir>
@@ -145,28 +146,14 @@ QJsonObject Texts(bool german) {
             {"continueRound", "Continue: round $"}};
 }
 
-// The look's texts with the keys of the page's texts.
-const std::pair<const char*, QString GameLook::*> LookTexts[] = {
-    {"usedTime", &GameLook::usedTimeText},
-    {"exit", &GameLook::exitText},
-    {"wantExit", &GameLook::wantExitText},
-    {"ok", &GameLook::okText},
-    {"cancel", &GameLook::cancelText},
-    {"success", &GameLook::successText},
-    {"failed", &GameLook::failedText},
-    {"leavenum", &GameLook::differencesLeftText},
-    {"allPlayed", &GameLook::allPlayedText},
-    {"score", &GameLook::scoreText},
-    {"continueRound", &GameLook::continueRoundText}};
-
 // Writes root/assets/language.xml: with the content writer from a look holding the project's
 // texts, or as an older package has it.
 void WriteLanguageXml(const QString& root, const TestProject& project) {
     const QJsonObject texts = Texts(project.german);
     if (project.german) {
         GameLook look;
-        for (const auto& [key, setting] : LookTexts)
-            look.*setting = texts[key].toString();
+        for (const GameText& text : GameTexts())
+            look.*text.setting = texts[text.key].toString();
         WriteGameContent(TDifferenceInfoPool(), look, {}, false, root + "/", {});
         return;
     }

@@ -1,6 +1,7 @@
 #include "StaticServer.h"
 #include "TemplateTestSupport.h"
 #include "model/ProjectFile.h"
+#include "publish/GameTexts.h"
 #include "settings/GameLook.h"
 
 #include <QDir>
@@ -31,19 +32,6 @@ struct Pair {
 const Pair Pairs[] = {{{480, 320}, {{30, 30, 40, 30}, {300, 200, 60, 50}}},
                       {{320, 480}, {{50, 60, 40, 40}, {200, 380, 50, 50}, {120, 200, 30, 30}}},
                       {{400, 300}, {{20, 20, 60, 40}}}};
-
-// The texts of the look, by the keys of the page's texts.
-const std::pair<const char*, QString GameLook::*> LookTexts[] = {
-    {"usedTime", &GameLook::usedTimeText},
-    {"wantExit", &GameLook::wantExitText},
-    {"ok", &GameLook::okText},
-    {"cancel", &GameLook::cancelText},
-    {"success", &GameLook::successText},
-    {"failed", &GameLook::failedText},
-    {"leavenum", &GameLook::differencesLeftText},
-    {"allPlayed", &GameLook::allPlayedText},
-    {"score", &GameLook::scoreText},
-    {"continueRound", &GameLook::continueRoundText}};
 
 const QJsonObject Texts{{"usedTime", "Zeit: $ s"},
                         {"wantExit", "Zum Startbildschirm?"},
@@ -93,8 +81,8 @@ void writeProject(const QString& folder) {
     look.roundSeconds = 120;
     look.firstRoundPairs = 2;
     look.pairsAddedPerRound = 1;
-    for (const auto& [key, text] : LookTexts)
-        look.*text = Texts[key].toString();
+    for (const GameText& text : GameTexts())
+        look.*text.setting = Texts[text.key].toString();
     WriteProjectFile(folder + "game.xml", settings, list, look);
 }
 
